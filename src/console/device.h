@@ -1,0 +1,48 @@
+// The console's only window on the outside world.
+//
+// Implementations: the host link of the native programs (video memory shared with
+// a display host process, events over a socket), and the scripted device of the
+// tests (virtual clock, key script, tone record).
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "console/keys.h"
+#include "console/video_memory.h"
+
+namespace console {
+
+using Clock = std::chrono::system_clock;
+using TimePoint = Clock::time_point;
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  virtual VideoMemory& video() = 0;
+  // False when the display cannot show the 640x350 graphics mode.
+  virtual bool has_graphics() const = 0;
+  // A mouse (pointer and buttons) is there to be read.
+  virtual bool has_mouse() const = 0;
+
+  // Wall clock in UTC.
+  virtual TimePoint now() = 0;
+  // Blocks until an input event is available or `deadline` passes; true when one is available.
+  virtual bool wait_event(TimePoint deadline) = 0;
+  virtual std::optional<InputEvent> take_event() = 0;
+  // The video memory changed since the last call: the display should render it.
+  virtual void present() = 0;
+
+  // Starts a square-wave tone (frequency 0 or 32767: silence) lasting `duration`.
+  virtual void play_tone(int frequency_hz, std::chrono::milliseconds duration) = 0;
+
+  // Directory of the running program, ending in '/': the sibling program lies there.
+  virtual std::string program_directory() const = 0;
+  // Replaces the running program by the one at `program_path`, handing over `handover`.
+  // Returns only when it could not be started.
+  virtual void chain_to(const std::string& program_path, const std::string& handover) = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,103 @@
+// Hand-over text: a header line, then one "name=value" line per shared value in a
+// fixed order. Values are percent-encoded so a line never holds a line break.
+#include "console/shared_values.h"
+
+#include <array>
+#include <charconv>
+
+namespace console {
+namespace {
+
+constexpr std::string_view header = "vesk-handover 1";
+constexpr std::size_t max_value_length = 1024;
+
+std::string escape(std::string_view value) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : value) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7F || c == '%') {
+      out += '%';
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> unescape(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+    if (ec != std::errc{} || end != text.data() + i + 3) return std::nullopt;
+    out += static_cast<char>(value);
+    i += 2;
+  }
+  return out;
+}
+
+template <typename Values>
+auto fields(Values& v) {
+  return std::array{std::pair{std::string_view("end_remark"), &v.tornadic_end_remark},
+                    std::pair{std::string_view("begin_remark"), &v.tornadic_begin_remark},
+                    std::pair{std::string_view("initials"), &v.trainee_initials},
+                    std::pair{std::string_view("directory"), &v.program_directory},
+                    std::pair{std::string_view("other_program"), &v.other_program_path},
+                    std::pair{std::string_view("time_group"), &v.report_time_group}};
+}
+
+// Takes the next line (without its '\n') off the front of `text`.
+std::optional<std::string_view> next_line(std::string_view& text) {
+  const auto end = text.find('\n');
+  if (end == std::string_view::npos) return std::nullopt;
+  const auto line = text.substr(0, end);
+  text.remove_prefix(end + 1);
+  return line;
+}
+
+std::optional<std::string_view> value_of(std::string_view line, std::string_view name) {
+  if (line.size() <= name.size() || line.substr(0, name.size()) != name || line[name.size()] != '=') return std::nullopt;
+  return line.substr(name.size() + 1);
+}
+
+}  // namespace
+
+std::string encode_handover(const SharedValues& values) {
+  std::string out(header);
+  out += "\nsection=" + std::to_string(values.section_number) + "\n";
+  for (const auto& [name, value] : fields(values)) out += std::string(name) + "=" + escape(*value) + "\n";
+  return out;
+}
+
+std::optional<SharedValues> decode_handover(std::string_view text) {
+  const auto first = next_line(text);
+  if (!first || *first != header) return std::nullopt;
+  SharedValues values;
+  const auto section_line = next_line(text);
+  if (!section_line) return std::nullopt;
+  const auto section = value_of(*section_line, "section");
+  if (!section || section->empty()) return std::nullopt;
+  const auto [end, ec] = std::from_chars(section->data(), section->data() + section->size(), values.section_number);
+  if (ec != std::errc{} || end != section->data() + section->size()) return std::nullopt;
+  for (const auto& [name, target] : fields(values)) {
+    const auto line = next_line(text);
+    if (!line) return std::nullopt;
+    const auto raw = value_of(*line, name);
+    if (!raw || raw->size() > max_value_length) return std::nullopt;
+    auto value = unescape(*raw);
+    if (!value) return std::nullopt;
+    *target = std::move(*value);
+  }
+  if (!text.empty()) return std::nullopt;
+  return values;
+}
+
+}  // namespace console

@@ -1,0 +1,182 @@
+// Keys, the keyboard flags, function-key traps, waits, tones, clock and random numbers.
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "support/scripted_device.h"
+
+namespace {
+
+using console::key::function;
+using testing_support::ScriptedDevice;
+using testing_support::ScriptExhausted;
+
+struct ConsoleInput : ::testing::Test {
+  ScriptedDevice device;
+  console::Console con{device};
+
+  std::string next_key() {
+    for (;;)
+      if (auto k = con.read_key(); !k.empty()) return k;
+  }
+};
+
+TEST_F(ConsoleInput, CapsAndNumLockAreAppliedInSoftware) {
+  struct Case {
+    std::uint8_t flags;
+    char typed;
+    bool keypad;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {0x00, 'a', false, "a"},  {0x00, 'A', false, "A"},  {0x40, 'a', false, "A"},
+      {0x40, 'A', false, "a"},  {0x40, '1', false, "1"},  {0x20, '7', true, "7"},
+      {0x00, '7', true, console::key::extended(console::scan::home)},
+      {0x00, '8', true, console::key::extended(console::scan::up)},
+      {0xE0, '3', true, "3"},
+  };
+  for (const auto& c : cases) {
+    ScriptedDevice dev;
+    console::Console local(dev);
+    local.set_keyboard_flags(c.flags);
+    if (c.keypad)
+      dev.keypad(c.typed);
+    else
+      dev.keys(std::string(1, c.typed));
+    std::string got;
+    while (got.empty()) got = local.read_key();
+    EXPECT_EQ(got, c.expected) << "flags " << int(c.flags) << " key " << c.typed;
+  }
+}
+
+TEST_F(ConsoleInput, ReadKeyReturnsEmptyAfterAFrameWithoutSpinning) {
+  device.wait(1);
+  const auto start = device.now();
+  EXPECT_EQ(con.read_key(), "");
+  EXPECT_GT(device.now(), start);
+  EXPECT_LT(device.now() - start, std::chrono::milliseconds(100));
+}
+
+TEST_F(ConsoleInput, PauseEndsOnAKeyAndLeavesItUnread) {
+  device.wait(0.5).keys("x");
+  const auto start = device.now();
+  con.pause(3);
+  EXPECT_LT(device.now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(con.read_key(), "x");
+}
+
+TEST_F(ConsoleInput, PauseRunsItsTimeWithoutAKey) {
+  device.wait(10);
+  const auto start = device.now();
+  con.pause(2);
+  EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(device.now() - start).count(), 2);
+}
+
+TEST_F(ConsoleInput, ScriptRunningOutInAWaitStopsTheProgram) {
+  EXPECT_THROW(con.wait_key(), ScriptExhausted);
+}
+
+TEST_F(ConsoleInput, ArmedTrapFiresInsidePauseAndNeverReachesReadKey) {
+  int fired = 0;
+  con.on_function_key(10, [&] { ++fired; });
+  con.enable_function_key(10);
+  device.key(function(10)).keys("k");
+  con.pause(5);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(next_key(), "k");
+}
+
+TEST_F(ConsoleInput, TrapThatLeavesUnwindsOutOfReadKey) {
+  con.on_function_key(2, [] { throw console::LeaveTo{[] {}}; });
+  con.enable_function_key(2);
+  device.key(function(2));
+  EXPECT_THROW(next_key(), console::LeaveTo);
+}
+
+TEST_F(ConsoleInput, DisabledTrapKeyArrivesAsAnExtendedKey) {
+  int fired = 0;
+  con.on_function_key(2, [&] { ++fired; });
+  con.enable_function_key(2);
+  con.disable_function_key(2);
+  device.key(function(2));
+  EXPECT_EQ(next_key(), console::key::extended(console::scan::f1 + 1));
+  EXPECT_EQ(fired, 0);
+}
+
+TEST_F(ConsoleInput, F11IsTrap30AndIsHeldOffWhileItsHandlerRuns) {
+  int entered = 0, nested = 0, running = 0;
+  con.on_function_key(console::trap_f11, [&] {
+    ++entered;
+    if (running++) ++nested;
+    con.pause(1);  // the second F11 arrives while this runs
+    --running;
+  });
+  con.enable_function_key(console::trap_f11);
+  device.key(function(11)).key(function(11)).wait(5).keys("z");
+  EXPECT_EQ(next_key(), "z");
+  EXPECT_EQ(entered, 2);
+  EXPECT_EQ(nested, 0);
+}
+
+TEST_F(ConsoleInput, WindowCloseActsAsF10) {
+  int fired = 0;
+  con.on_function_key(10, [&] { ++fired; });
+  con.enable_function_key(10);
+  device.close_window().keys("q");
+  EXPECT_EQ(next_key(), "q");
+  EXPECT_EQ(fired, 1);
+}
+
+TEST_F(ConsoleInput, ReadLineEchoesEditsAndEnds) {
+  con.locate(5, 10);
+  device.keys("ab").key(console::key::backspace).keys("c\r");
+  EXPECT_EQ(con.read_line(true), "ac");
+  EXPECT_EQ(con.video().cell(5, 10).code, 'a');
+  EXPECT_EQ(con.video().cell(5, 11).code, 'c');
+  EXPECT_EQ(con.cursor_row(), 5);
+  device.keys("\r");
+  EXPECT_EQ(con.read_line(false), "");
+  EXPECT_EQ(con.cursor_row(), 6);
+}
+
+TEST_F(ConsoleInput, BeepToneWaitsForTheToneStillSounding) {
+  device.wait(10);
+  const auto start = device.now();
+  con.beep_tone(800, 14);  // starts at once
+  con.beep_tone(800, 14);  // waits for the first
+  ASSERT_EQ(device.tones.size(), 2U);
+  EXPECT_EQ(device.tones[0].at, start);
+  EXPECT_EQ(device.tones[0].frequency, 800);
+  EXPECT_NEAR(std::chrono::duration<double>(device.tones[1].at - start).count(), 14 / 18.2, 0.01);
+  con.beep_tone(console::silent_frequency, 3);
+  EXPECT_EQ(device.tones.back().frequency, 0);
+}
+
+TEST_F(ConsoleInput, ClockReadsUtc) {
+  ScriptedDevice dev(testing_support::utc(1999, 3, 7, 14, 5, 9));
+  console::Console local(dev);
+  EXPECT_EQ(local.clock_time(), "14:05:09");
+  EXPECT_EQ(local.clock_date(), "03-07-1999");
+}
+
+TEST_F(ConsoleInput, RandomFractionsAreTheSameEveryRun) {
+  ScriptedDevice other_device;
+  console::Console other(other_device);
+  for (int i = 0; i < 100; ++i) {
+    const double r = con.random_fraction();
+    EXPECT_GE(r, 0.0);
+    EXPECT_LT(r, 1.0);
+    EXPECT_EQ(r, other.random_fraction());
+  }
+}
+
+TEST_F(ConsoleInput, MouseEventsUpdateTheState) {
+  ASSERT_TRUE(con.mouse_reset());
+  device.mouse(96, 40, 1).keys("x");
+  EXPECT_EQ(next_key(), "x");
+  const auto state = con.mouse_state();
+  EXPECT_EQ(state.x, 96);
+  EXPECT_EQ(state.y, 40);
+  EXPECT_EQ(state.buttons, 1);
+}
+
+}  // namespace

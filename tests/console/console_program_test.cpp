@@ -1,0 +1,99 @@
+// The program's top level: error trap, leaving handlers, chain_to and the hand-over text.
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "support/scripted_device.h"
+
+namespace {
+
+using testing_support::ChainRequest;
+using testing_support::ScriptedDevice;
+
+TEST(ConsoleProgram, ErrorTrapGetsTheErrorNumber) {
+  ScriptedDevice device;
+  console::Console con(device);
+  int seen = 0;
+  con.on_error([&] {
+    seen = con.error_number();
+    con.end_program(3);
+  });
+  EXPECT_EQ(con.run([&] { con.locate(30, 1); }), 3);
+  EXPECT_EQ(seen, 5);
+}
+
+TEST(ConsoleProgram, LeaveToContinuesAtTheTopLevel) {
+  ScriptedDevice device;
+  console::Console con(device);
+  std::string trail;
+  const int status = con.run([&] {
+    trail += "a";
+    throw console::LeaveTo{[&] {
+      trail += "b";
+      con.end_program(7);
+    }};
+  });
+  EXPECT_EQ(status, 7);
+  EXPECT_EQ(trail, "ab");
+}
+
+TEST(ConsoleProgram, ChainToHandsOverTheSharedValues) {
+  ScriptedDevice device;
+  console::SharedValues values;
+  values.section_number = 3;
+  values.trainee_initials = "ABC";
+  console::Console con(device, values);
+  try {
+    con.chain_to("/opt/vesk/vesksup");
+    FAIL();
+  } catch (const ChainRequest& chain) {
+    EXPECT_EQ(chain.program_path, "/opt/vesk/vesksup");
+    EXPECT_EQ(console::decode_handover(chain.handover), values);
+  }
+}
+
+TEST(ConsoleProgram, MissingProgramIsError53) {
+  ScriptedDevice device;
+  device.missing_programs.insert("vesksup");
+  console::Console con(device);
+  int seen = 0;
+  con.on_error([&] {
+    seen = con.error_number();
+    con.end_program(1);
+  });
+  EXPECT_EQ(con.run([&] { con.chain_to("/opt/vesk/vesksup"); }), 1);
+  EXPECT_EQ(seen, 53);
+}
+
+TEST(Handover, RoundTripKeepsEveryValue) {
+  console::SharedValues values{-2,
+                               "TORNADO E1804 % 100%",
+                               "TORNADO B07",
+                               "A\nB",
+                               "/home/x y/",
+                               "/home/x y/vesktut",
+                               "070956Z"};
+  EXPECT_EQ(console::decode_handover(console::encode_handover(values)), values);
+}
+
+TEST(Handover, MalformedDataIsRejected) {
+  const std::string good = console::encode_handover(console::SharedValues{});
+  const std::string cases[] = {
+      "",
+      "garbage",
+      good.substr(0, good.size() - 1),
+      good + "extra=1\n",
+      "vesk-handover 2" + good.substr(good.find('\n')),
+      std::string("vesk-handover 1\nsection=40000\n") + good.substr(good.find("end_remark")),
+      std::string("vesk-handover 1\nsection=x\n") + good.substr(good.find("end_remark")),
+      std::string("vesk-handover 1\nsection=1\nend_remark=%G1\n") + good.substr(good.find("begin_remark")),
+      std::string("vesk-handover 1\nsection=1\nend_remark=%4\n") + good.substr(good.find("begin_remark")),
+  };
+  for (const auto& text : cases) EXPECT_FALSE(console::decode_handover(text).has_value()) << text;
+}
+
+TEST(NumberText, HasTheBlanksOfPrintedNumbers) {
+  EXPECT_EQ(console::number_text(53), " 53 ");
+  EXPECT_EQ(console::number_text(-1), "-1 ");
+}
+
+}  // namespace
