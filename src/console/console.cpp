@@ -150,19 +150,25 @@ void Console::set_cursor_shape(int start_line, int end_line) {
 
 void Console::write_cell(int row, int col, const Cell& cell) {
   Cell& target = vm_.cell(row, col);
-  if (target == cell) return;
+  // In mode 9 a drawing may lie under an unchanged cell: the block is always redrawn.
+  const bool pixels_changed = vm_.mode == ScreenMode::graphics && draw_glyph(row, col, cell.code, cell.fg);
+  if (target == cell && !pixels_changed) return;
   target = cell;
-  if (vm_.mode == ScreenMode::graphics) draw_glyph(row, col, cell.code, cell.fg);
   touch();
 }
 
-void Console::draw_glyph(int row, int col, std::uint8_t code, int fg) {
+bool Console::draw_glyph(int row, int col, std::uint8_t code, int fg) {
   const int x0 = (col - 1) * glyph_width, y0 = (row - 1) * glyph_height;
+  bool changed = false;
   for (int line = 0; line < glyph_height; ++line) {
     const std::uint8_t bits = font_8x14[code][line];
-    for (int dx = 0; dx < glyph_width; ++dx)
-      vm_.pixels[y0 + line][x0 + dx] = (bits & (0x80 >> dx)) ? static_cast<std::uint8_t>(fg) : 0;
+    for (int dx = 0; dx < glyph_width; ++dx) {
+      const std::uint8_t value = (bits & (0x80 >> dx)) ? static_cast<std::uint8_t>(fg) : 0;
+      changed |= vm_.pixels[y0 + line][x0 + dx] != value;
+      vm_.pixels[y0 + line][x0 + dx] = value;
+    }
   }
+  return changed;
 }
 
 void Console::put_code(std::uint8_t code) {
@@ -436,6 +442,9 @@ void Console::accept_event(const InputEvent& event) {
     case InputEvent::Kind::mouse:
       mouse_.x = std::clamp<int>(event.x, 0, screen_width - 1);
       mouse_.y = std::clamp<int>(event.y, 0, 199);
+      if (event.buttons & ~mouse_.buttons) {
+        press_ = MouseState{event.buttons, mouse_.x, mouse_.y};
+      }
       mouse_.buttons = event.buttons;
       if (vm_.mouse.shown && (vm_.mouse.x != mouse_.x || vm_.mouse.y != mouse_.y)) {
         vm_.mouse.x = static_cast<std::uint16_t>(mouse_.x);
@@ -616,7 +625,7 @@ void Console::set_keyboard_flags(std::uint8_t flags) {
 
 bool Console::mouse_reset() {
   mouse_hide();
-  mouse_ = MouseState{};
+  mouse_ = press_ = MouseState{};
   return device_.has_mouse();
 }
 
@@ -644,6 +653,13 @@ void Console::mouse_move(int x, int y) {
 
 MouseState Console::mouse_state() {
   poll_events();
+  // A click shorter than the time between two reads still counts once, where it was pressed.
+  if (press_.buttons && !mouse_.buttons) {
+    const MouseState press = press_;
+    press_ = MouseState{};
+    return press;
+  }
+  press_ = MouseState{};
   return mouse_;
 }
 

@@ -138,6 +138,7 @@ class Console {
   void mouse_show();
   void mouse_hide();
   void mouse_move(int x, int y);
+  // Buttons and position now; a press released before this read is reported once.
   MouseState mouse_state();
 
  private:
@@ -152,7 +153,7 @@ class Console {
   void line_end();
   void scroll_window();
   void write_cell(int row, int col, const Cell& cell);
-  void draw_glyph(int row, int col, std::uint8_t code, int fg);
+  bool draw_glyph(int row, int col, std::uint8_t code, int fg);  // true when a pixel changed
   void fill_rect(int x1, int y1, int x2, int y2, int colour);
   bool in_clip(int x, int y) const;
   void touch();
@@ -183,6 +184,7 @@ class Console {
   std::uint32_t random_seed_ = 0x50000;
   std::uint32_t presented_ = ~0U;
   MouseState mouse_;
+  MouseState press_;  // the last press, until mouse_state() has reported it
 };
 
 }  // namespace console

@@ -179,4 +179,15 @@ TEST_F(ConsoleInput, MouseEventsUpdateTheState) {
   EXPECT_EQ(state.buttons, 1);
 }
 
+TEST_F(ConsoleInput, AQuickClickBetweenTwoReadsIsReportedOnce) {
+  device.mouse(96, 40, 0).mouse(96, 40, 1).mouse(100, 48, 0).keys("x");
+  EXPECT_EQ(next_key(), "x");
+  const auto click = con.mouse_state();
+  EXPECT_EQ(click.buttons, 1);
+  EXPECT_EQ(click.x, 96);
+  const auto after = con.mouse_state();
+  EXPECT_EQ(after.buttons, 0);
+  EXPECT_EQ(after.x, 100);
+}
+
 }  // namespace

@@ -146,6 +146,16 @@ TEST_F(ConsoleText, GraphicsTextReplacesItsBlockAndScrollsWithTheDrawing) {
   EXPECT_EQ(con.pixel(8, 24 * 14), 9);  // row 25 is outside the window
 }
 
+TEST_F(ConsoleText, GraphicsBlankErasesADrawingUnderAnUnchangedCell) {
+  con.set_screen_mode(9);
+  con.draw_line(0, 0, 100, 100, 9, console::LineKind::filled_box);
+  con.set_colour(7);
+  con.locate(1, 1);
+  con.print_text(" ");  // the cell already records a blank in 7
+  EXPECT_EQ(con.pixel(3, 3), 0);
+  EXPECT_EQ(con.pixel(9, 3), 9);
+}
+
 TEST_F(ConsoleText, LocateOutsideTheScreenIsAnError) {
   EXPECT_THROW(con.locate(26, 1), console::ConsoleError);
   EXPECT_THROW(con.locate(1, 81), console::ConsoleError);

@@ -1,0 +1,97 @@
+// The link between a program and its display host.
+//
+// One VideoMemory lives in a shared memory file (memfd) that both processes map;
+// a SOCK_SEQPACKET socket pair carries the messages: input events from the host
+// to the program, "frame" (the video memory changed) and tones from the program
+// to the host. The program's ends are inherited across execv, so chain_to keeps
+// the link: VESK_LINK="<memfd>,<socket>" in the environment tells a program that
+// it runs under a host. The host sees end of file on its socket when the last
+// program process is gone.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "console/device.h"
+
+namespace host {
+
+inline constexpr const char* link_variable = "VESK_LINK";
+inline constexpr const char* handover_variable = "VESK_HANDOVER";
+
+// program -> host
+struct ProgramMessage {
+  enum class Kind : std::uint32_t { frame = 1, tone = 2 };
+  Kind kind = Kind::frame;
+  std::int32_t frequency = 0;    // tone
+  std::int32_t duration_ms = 0;  // tone
+};
+
+// The shared video memory, mapped into this process.
+class SharedVideo {
+ public:
+  // Creates the memory file and constructs a fresh VideoMemory in it.
+  static std::optional<SharedVideo> create();
+  // Maps an inherited memory file; nullopt unless it holds a VideoMemory.
+  static std::optional<SharedVideo> attach(int memfd);
+  SharedVideo(SharedVideo&& other) noexcept;
+  SharedVideo& operator=(SharedVideo&&) = delete;
+  SharedVideo(const SharedVideo&) = delete;
+  ~SharedVideo();
+
+  console::VideoMemory& video() const { return *vm_; }
+  int fd() const { return fd_; }
+
+ private:
+  SharedVideo(int fd, console::VideoMemory* vm) : fd_(fd), vm_(vm) {}
+  int fd_;
+  console::VideoMemory* vm_;
+};
+
+// Both ends of a new link, as the starting process holds them before it forks.
+struct NewLink {
+  SharedVideo video;
+  int host_socket;
+  int program_socket;
+  std::string variable_value() const;  // "<memfd>,<program socket>"
+};
+std::optional<NewLink> create_link();
+
+// ---- the host's end ----
+// Sends without blocking; an event the program has no room for is dropped, like a full keyboard buffer.
+void send_event(int host_socket, const console::InputEvent& event);
+enum class Receive { message, nothing, closed };
+// Reads one message if one waits (never blocks).
+Receive receive_message(int host_socket, ProgramMessage& message);
+
+// ---- the program's end: the console's Device under a display host ----
+class HostLinkDevice : public console::Device {
+ public:
+  // From VESK_LINK's value; nullopt when it does not name a live link.
+  static std::optional<HostLinkDevice> open(const std::string& variable_value);
+  HostLinkDevice(SharedVideo video, int socket) : video_(std::move(video)), socket_(socket) {}
+
+  console::VideoMemory& video() override { return video_.video(); }
+  bool has_graphics() const override { return true; }
+  // Both display hosts have a pointer (the window's mouse, the terminal's SGR mouse reports).
+  bool has_mouse() const override { return true; }
+  console::TimePoint now() override { return console::Clock::now(); }
+  bool wait_event(console::TimePoint deadline) override;
+  std::optional<console::InputEvent> take_event() override;
+  void present() override;
+  void play_tone(int frequency_hz, std::chrono::milliseconds duration) override;
+  std::string program_directory() const override;
+  void chain_to(const std::string& program_path, const std::string& handover) override;
+
+ private:
+  void read_waiting();  // moves every event the socket holds into `events_`
+  SharedVideo video_;
+  int socket_;
+  std::deque<console::InputEvent> events_;
+  std::optional<std::uint32_t> presented_;
+};
+
+}  // namespace host

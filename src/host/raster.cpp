@@ -1,0 +1,106 @@
+#include "host/raster.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/font.h"
+
+namespace host {
+
+namespace {
+
+using console::glyph_height;
+using console::glyph_width;
+
+using Palette = std::array<std::uint32_t, 16>;
+
+Palette palette_rgb(const console::VideoMemory& vm) {
+  Palette rgb{};
+  for (int i = 0; i < 16; ++i) rgb[i] = console::ega_rgb(vm.palette[i] & 63);
+  return rgb;
+}
+
+// The graphics pointer: '#' outline, '.' fill, 11 rows from the hot spot at the top left.
+constexpr std::array<const char*, 11> arrow = {
+    "#", "##", "#.#", "#..#", "#...#", "#....#", "#.....#", "#..####", "#.#", "##", "#",
+};
+
+void draw_cell(std::span<std::uint32_t, raster_pixels> out, int row, int col, std::uint8_t code, std::uint32_t fg,
+               std::uint32_t bg) {
+  std::uint32_t* line = out.data() + (row * glyph_height) * raster_width + col * glyph_width;
+  for (int y = 0; y < glyph_height; ++y, line += raster_width) {
+    const unsigned bits = console::font_8x14[code][y];
+    for (int x = 0; x < glyph_width; ++x) line[x] = (bits & (0x80U >> x)) ? fg : bg;
+  }
+}
+
+void render_text(const console::VideoMemory& vm, bool blink_on, const Palette& rgb,
+                 std::span<std::uint32_t, raster_pixels> out) {
+  const bool pointer = vm.mouse.shown != 0;
+  const int pointer_row = std::min<int>(vm.mouse.y / 8, console::text_rows - 1);
+  const int pointer_col = std::min<int>(vm.mouse.x / 8, console::text_cols - 1);
+  for (int row = 0; row < console::text_rows; ++row) {
+    for (int col = 0; col < console::text_cols; ++col) {
+      const console::Cell& cell = vm.cells[row][col];
+      std::uint32_t fg = rgb[cell.fg & 15];
+      std::uint32_t bg = rgb[cell.bg & 15];
+      if (cell.blink && !blink_on) fg = bg;
+      if (pointer && row == pointer_row && col == pointer_col) std::swap(fg, bg);
+      draw_cell(out, row, col, cell.code, fg, bg);
+    }
+  }
+  const console::Cursor& cursor = vm.cursor;
+  if (cursor.visible && blink_on && cursor.row >= 1 && cursor.row <= console::text_rows && cursor.col >= 1 &&
+      cursor.col <= console::text_cols) {
+    const console::Cell& cell = vm.cell(cursor.row, cursor.col);
+    const std::uint32_t colour = rgb[cell.fg & 15];
+    const int last = std::min<int>(cursor.end_line, glyph_height - 1);
+    for (int y = cursor.start_line; y <= last; ++y) {
+      std::uint32_t* line = out.data() + ((cursor.row - 1) * glyph_height + y) * raster_width + (cursor.col - 1) * 8;
+      std::fill(line, line + glyph_width, colour);
+    }
+  }
+}
+
+void render_graphics(const console::VideoMemory& vm, const Palette& rgb, std::span<std::uint32_t, raster_pixels> out) {
+  const std::uint8_t* pixel = &vm.pixels[0][0];
+  for (int i = 0; i < raster_pixels; ++i) out[i] = rgb[pixel[i] & 15];
+  if (!vm.mouse.shown) return;
+  const int hot_x = vm.mouse.x;
+  const int hot_y = vm.mouse.y * glyph_height / 8;
+  for (int dy = 0; dy < static_cast<int>(arrow.size()); ++dy) {
+    for (int dx = 0; arrow[dy][dx] != '\0'; ++dx) {
+      const int x = hot_x + dx;
+      const int y = hot_y + dy;
+      if (x >= raster_width || y >= raster_height) continue;
+      out[y * raster_width + x] = arrow[dy][dx] == '#' ? 0x000000U : 0xFFFFFFU;
+    }
+  }
+}
+
+}  // namespace
+
+void render(const console::VideoMemory& vm, bool blink_on, std::span<std::uint32_t, raster_pixels> out) {
+  const Palette rgb = palette_rgb(vm);
+  if (vm.mode == console::ScreenMode::graphics) {
+    render_graphics(vm, rgb, out);
+  } else {
+    render_text(vm, blink_on, rgb, out);
+  }
+}
+
+bool has_blinking_text(const console::VideoMemory& vm) {
+  if (vm.mode == console::ScreenMode::graphics) return false;
+  for (const auto& row : vm.cells) {
+    for (const console::Cell& cell : row) {
+      if (cell.blink && cell.fg != cell.bg) return true;
+    }
+  }
+  return false;
+}
+
+bool blink_matters(const console::VideoMemory& vm) {
+  return has_blinking_text(vm) || (vm.mode == console::ScreenMode::text && vm.cursor.visible);
+}
+
+}  // namespace host

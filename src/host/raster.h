@@ -1,0 +1,33 @@
+// The picture of the screen: video memory to a 640x350 image of 0xRRGGBB words.
+//
+// Text mode draws every cell's glyph from the 8x14 font in its palette colours
+// (backgrounds 8-15 bright, blinking foregrounds hidden in the off phase), then
+// the cursor and the mouse pointer; mode 9 maps the pixel attributes through the
+// palette. The blink phase is the caller's: both display hosts and the picture
+// writer share this one renderer.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "console/video_memory.h"
+
+namespace host {
+
+inline constexpr int raster_width = console::screen_width;
+inline constexpr int raster_height = console::screen_height;
+inline constexpr int raster_pixels = raster_width * raster_height;
+
+// Draws `vm` into `out` (raster_pixels words, row by row). `blink_on`: blinking
+// characters and the cursor are shown in this phase.
+void render(const console::VideoMemory& vm, bool blink_on, std::span<std::uint32_t, raster_pixels> out);
+
+// A blinking character is on the text screen.
+bool has_blinking_text(const console::VideoMemory& vm);
+// Something on the screen changes with the blink phase (a blinking character or the cursor).
+bool blink_matters(const console::VideoMemory& vm);
+
+// Blink period halves: about 1.9 Hz like the EGA.
+inline constexpr int blink_half_period_ms = 267;
+
+}  // namespace host

@@ -1,0 +1,21 @@
+// The window host: the screen in an SDL window, the speaker through SDL audio,
+// keys and mouse sent to the program.
+//
+// The 640x350 picture is scaled to the window at a 4:3 aspect, nearest neighbour,
+// letterboxed. A small thread sleeps in poll() on the link socket, the program's
+// stderr and a signal pipe and turns what arrives into SDL user events, so the
+// window's loop only ever waits for SDL events (with the blink deadline while
+// something blinks) and draws only when a frame came or the blink phase turned.
+#pragma once
+
+#include "host/session.h"
+
+namespace host::sdl {
+
+// SDL's video starts here (tried in a throwaway process, so this one never has SDL's threads).
+bool available();
+
+// Runs until the program is gone or a signal stops the host; not started when no window can open.
+HostEnd run(Session& session);
+
+}  // namespace host::sdl

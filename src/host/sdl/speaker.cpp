@@ -1,0 +1,87 @@
+#include "host/sdl/speaker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host::sdl {
+
+namespace {
+
+constexpr float volume = 0.15F;
+constexpr float ramp_step = 1.0F / (0.003F * Speaker::sample_rate);  // 3 ms from silence to full
+constexpr long most_queued = Speaker::sample_rate * 5;               // a runaway queue is cut at 5 s
+
+// The polyBLEP correction that rounds off a step at phase 0 of a wave advancing `dt` per sample.
+double blep(double t, double dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0;
+  }
+  if (t > 1.0 - dt) {
+    t = (t - 1.0) / dt;
+    return t * t + t + t + 1.0;
+  }
+  return 0.0;
+}
+
+}  // namespace
+
+Speaker::Speaker() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{};
+  want.freq = sample_rate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = &Speaker::callback;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
+
+Speaker::~Speaker() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+void Speaker::play(int frequency_hz, int duration_ms) {
+  const bool audible = frequency_hz >= 37 && frequency_hz != 32767 && frequency_hz < sample_rate / 2;
+  const std::lock_guard lock(mutex_);
+  long queued = 0;
+  for (const Tone& tone : tones_) queued += tone.samples_left;
+  if (queued > most_queued) return;
+  tones_.push_back(
+      Tone{audible ? static_cast<double>(frequency_hz) : 0.0, static_cast<long>(duration_ms) * sample_rate / 1000});
+}
+
+void Speaker::generate(float* out, int count) {
+  const std::lock_guard lock(mutex_);
+  for (int i = 0; i < count; ++i) {
+    while (!tones_.empty() && tones_.front().samples_left <= 0) tones_.pop_front();
+    float target = 0;
+    if (!tones_.empty()) {
+      --tones_.front().samples_left;
+      if (tones_.front().frequency > 0) {
+        frequency_ = tones_.front().frequency;
+        target = 1;
+      }
+    }
+    gain_ += std::clamp(target - gain_, -ramp_step, ramp_step);
+    if (gain_ <= 0 || frequency_ <= 0) {
+      out[i] = 0;
+      continue;
+    }
+    const double dt = frequency_ / sample_rate;
+    double value = phase_ < 0.5 ? 1.0 : -1.0;
+    value += blep(phase_, dt);
+    value -= blep(std::fmod(phase_ + 0.5, 1.0), dt);
+    out[i] = static_cast<float>(value) * volume * gain_;
+    phase_ += dt;
+    if (phase_ >= 1.0) phase_ -= 1.0;
+  }
+}
+
+void Speaker::callback(void* self, Uint8* stream, int bytes) {
+  static_cast<Speaker*>(self)->generate(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+}
+
+}  // namespace host::sdl

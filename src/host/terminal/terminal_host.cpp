@@ -1,0 +1,266 @@
+#include "host/terminal/terminal_host.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "host/host_link.h"
+#include "host/raster.h"
+#include "host/terminal/input_parser.h"
+#include "host/terminal/renderer.h"
+
+namespace host::terminal {
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// Alternate screen, no line wrap, numeric keypad and normal cursor keys, cursor hidden, screen cleared.
+constexpr const char* enter_sequence = "\x1b[?1049h\x1b[?7l\x1b[?1l\x1b>\x1b[?25l\x1b[0m\x1b[2J";
+constexpr const char* leave_sequence = "\x1b[0m\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+int signal_pipe[2] = {-1, -1};
+
+void on_signal(int signo) {
+  const int saved = errno;
+  const auto byte = static_cast<unsigned char>(signo);
+  [[maybe_unused]] const ssize_t n = write(signal_pipe[1], &byte, 1);
+  errno = saved;
+}
+
+constexpr std::array<int, 7> watched_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+
+class Tty {
+ public:
+  bool open() {
+    fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    return fd_ >= 0 && tcgetattr(fd_, &saved_) == 0;
+  }
+  ~Tty() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int fd() const { return fd_; }
+
+  void enter() {
+    termios raw = saved_;
+    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_cflag |= CS8;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(fd_, TCSADRAIN, &raw);
+    write_all(enter_sequence);
+  }
+  void leave() {
+    write_all(leave_sequence);
+    tcsetattr(fd_, TCSADRAIN, &saved_);
+  }
+
+  void write_all(std::string_view bytes) const {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;  // the terminal is gone
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  bool fits() const {
+    winsize size{};
+    if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return true;
+    return size.ws_col >= console::text_cols && size.ws_row >= console::text_rows;
+  }
+
+ private:
+  int fd_ = -1;
+  termios saved_{};
+};
+
+class TerminalHost {
+ public:
+  TerminalHost(Session& session, Tty& tty)
+      : session_(session),
+        tty_(tty),
+        renderer_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM"))) {}
+
+  HostEnd run() {
+    tty_.enter();
+    check_size();
+    HostEnd end;
+    while (!program_gone_) {
+      if (const int signo = wait()) {
+        if (signo == SIGTSTP) {
+          suspend();
+        } else if (signo == SIGCONT || signo == SIGWINCH) {
+          if (signo == SIGCONT) tty_.enter();
+          renderer_.invalidate();
+          check_size();
+        } else {
+          end.signal = signo;
+          break;
+        }
+      }
+      if (dirty_) draw();
+    }
+    tty_.leave();
+    return end;
+  }
+
+ private:
+  // Sleeps until something needs doing and does it; returns a signal that arrived, else 0.
+  int wait() {
+    const Steady::time_point now = Steady::now();
+    std::optional<Steady::time_point> deadline;
+    if (blinking_) deadline = blink_change_;
+    if (!pending_.empty()) {
+      const auto settle = input_at_ + std::chrono::milliseconds(escape_timeout_ms);
+      if (!deadline || settle < *deadline) deadline = settle;
+    }
+    int timeout = -1;
+    if (deadline) {
+      timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count());
+      if (timeout < 0) timeout = 0;
+    }
+    std::array<pollfd, 4> fds = {{{tty_.fd(), POLLIN, 0},
+                                  {session_.socket, POLLIN, 0},
+                                  {signal_pipe[0], POLLIN, 0},
+                                  {session_.error_pipe, POLLIN, 0}}};
+    const nfds_t count = session_.error_pipe >= 0 ? 4 : 3;
+    if (poll(fds.data(), count, timeout) < 0 && errno != EINTR) program_gone_ = true;
+
+    int signo = 0;
+    if (fds[2].revents & POLLIN) {
+      unsigned char byte = 0;
+      if (read(signal_pipe[0], &byte, 1) == 1) signo = byte;
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) read_terminal();
+    if (fds[1].revents) read_program();
+    if (count == 4 && fds[3].revents) session_.drain_errors();
+    const Steady::time_point later = Steady::now();
+    if (!pending_.empty() && later >= input_at_ + std::chrono::milliseconds(escape_timeout_ms)) parse(true);
+    if (blinking_ && later >= blink_change_) dirty_ = true;
+    return signo;
+  }
+
+  void read_terminal() {
+    char buffer[1024];
+    const ssize_t n = read(tty_.fd(), buffer, sizeof buffer);
+    if (n <= 0) {
+      if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The terminal is gone: nobody can answer the program any more.
+        send_event(session_.socket, console::InputEvent{console::InputEvent::Kind::quit, 0, 0, 0, 0, 0});
+      }
+      return;
+    }
+    pending_.append(buffer, static_cast<std::size_t>(n));
+    input_at_ = Steady::now();
+    parse(false);
+  }
+
+  void parse(bool settled) {
+    const ParsedInput parsed = parse_input(pending_, settled);
+    for (const console::InputEvent& event : parsed.events) send_event(session_.socket, event);
+    pending_.erase(0, parsed.used);
+  }
+
+  void read_program() {
+    ProgramMessage message;
+    for (;;) {
+      switch (receive_message(session_.socket, message)) {
+        case Receive::message:
+          if (message.kind == ProgramMessage::Kind::frame) dirty_ = true;
+          if (message.kind == ProgramMessage::Kind::tone && message.frequency >= 37 && message.frequency <= 32766) {
+            tty_.write_all("\a");
+          }
+          break;
+        case Receive::nothing:
+          return;
+        case Receive::closed:
+          program_gone_ = true;
+          return;
+      }
+    }
+  }
+
+  void draw() {
+    dirty_ = false;
+    if (!fits_) return;
+    const Steady::time_point now = Steady::now();
+    tty_.write_all(renderer_.update(session_.vm, blink_phase(now)));
+    blinking_ = has_blinking_text(session_.vm);
+    blink_change_ = next_blink_change(now);
+  }
+
+  void check_size() {
+    fits_ = tty_.fits();
+    if (fits_) {
+      tty_.write_all("\x1b[0m\x1b[2J");
+      renderer_.invalidate();
+      dirty_ = true;
+    } else {
+      tty_.write_all("\x1b[0m\x1b[?25l\x1b[2J\x1b[HPlease enlarge the terminal\r\nto at least 80x25.");
+      blinking_ = false;
+    }
+  }
+
+  void suspend() {
+    tty_.leave();
+    std::signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);  // stops here until continued
+    std::signal(SIGTSTP, on_signal);
+    tty_.enter();
+    renderer_.invalidate();
+    check_size();
+  }
+
+  Session& session_;
+  Tty& tty_;
+  Renderer renderer_;
+  std::string pending_;  // terminal bytes that began an unfinished sequence
+  Steady::time_point input_at_{};
+  bool fits_ = true;
+  bool dirty_ = true;
+  bool blinking_ = false;
+  Steady::time_point blink_change_{};
+  bool program_gone_ = false;
+};
+
+}  // namespace
+
+bool available() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return isatty(STDOUT_FILENO) != 0;
+}
+
+HostEnd run(Session& session) {
+  Tty tty;
+  if (!tty.open() || pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return HostEnd{false, 0};
+  std::array<struct sigaction, watched_signals.size()> previous{};
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < watched_signals.size(); ++i) sigaction(watched_signals[i], &action, &previous[i]);
+
+  const HostEnd end = TerminalHost(session, tty).run();
+
+  for (std::size_t i = 0; i < watched_signals.size(); ++i) sigaction(watched_signals[i], &previous[i], nullptr);
+  ::close(signal_pipe[0]);
+  ::close(signal_pipe[1]);
+  signal_pipe[0] = signal_pipe[1] = -1;
+  return end;
+}
+
+}  // namespace host::terminal

@@ -1,0 +1,20 @@
+// The terminal host: shows the screen on the controlling terminal and sends its
+// keys and mouse reports to the program.
+//
+// It takes /dev/tty into raw mode on the alternate screen with the cursor hidden,
+// and sleeps in poll() on the terminal, the link socket, the program's stderr and
+// a signal pipe, waking otherwise only for the blink phase and a pending Esc.
+// The terminal is restored whenever the host stops, and around a suspension.
+#pragma once
+
+#include "host/session.h"
+
+namespace host::terminal {
+
+// A terminal host can run: /dev/tty opens and standard output is a terminal.
+bool available();
+
+// Runs until the program is gone (its end of the link closed) or a signal stops the host.
+HostEnd run(Session& session);
+
+}  // namespace host::terminal

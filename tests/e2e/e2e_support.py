@@ -1,0 +1,89 @@
+"""Helpers for the end-to-end tests: a program in a tmux pane, and in an Xvfb window."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77  # ctest's skip code (SKIP_RETURN_CODE)
+
+
+def need(*tools):
+    missing = [t for t in tools if shutil.which(t) is None]
+    if missing:
+        print("skipped: missing " + ", ".join(missing))
+        sys.exit(SKIP)
+
+
+def wait_for(what, check, timeout=10.0, step=0.1):
+    end = time.monotonic() + timeout
+    while True:
+        got = check()
+        if got:
+            return got
+        if time.monotonic() > end:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(step)
+
+
+class Pane:
+    """A detached 80x25 tmux session running `command`, then (with `report`) printing its exit status and terminal modes."""
+
+    def __init__(self, command, env=None, report=True):
+        self.name = "vesk-e2e-%d" % os.getpid()
+        self.socket = os.path.join(tempfile.mkdtemp(prefix="vesk-e2e-"), "tmux")
+        self.log = os.path.join(os.path.dirname(self.socket), "raw.log")
+        quoted = " ".join("'" + part.replace("'", "'\\''") + "'" for part in command)
+        script = quoted + ('; sleep 60' if not report else '; echo "EXIT=$?"; stty -a | tr " ;" "\\n\\n" | grep -x -E -e \"-?icanon\" -e \"-?echo\"; sleep 60')
+        environment = " ".join("%s='%s'" % kv for kv in (env or {}).items())
+        self.tmux("new-session", "-d", "-s", self.name, "-x", "80", "-y", "25",
+                  "env -u DISPLAY -u WAYLAND_DISPLAY %s sh -c 'sleep 0.3; %s'" % (environment, script.replace("'", "'\\''")))
+        self.tmux("pipe-pane", "-t", self.name, "-o", "cat >> '%s'" % self.log)
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-S", self.socket] + list(args), check=True, capture_output=True, text=True).stdout
+
+    def screen(self):
+        return self.tmux("capture-pane", "-t", self.name, "-p")
+
+    def keys(self, *keys):
+        self.tmux("send-keys", "-t", self.name, *keys)
+
+    def alternate_screen_on(self):
+        return self.tmux("display-message", "-t", self.name, "-p", "#{alternate_on}").strip() == "1"
+
+    def shell_pid(self):
+        return int(self.tmux("display-message", "-t", self.name, "-p", "#{pane_pid}").strip())
+
+    def wait_text(self, text, timeout=10.0):
+        return wait_for(repr(text), lambda: text in self.screen() and self.screen(), timeout)
+
+    def exit_line(self, timeout=10.0):
+        screen = wait_for("the program to end", lambda: "EXIT=" in self.screen() and self.screen(), timeout)
+        time.sleep(0.3)  # the terminal modes are printed right after
+        return self.screen()
+
+    def raw_output(self):
+        with open(self.log, "rb") as f:
+            return f.read()
+
+    def close(self):
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
+
+
+def children(pid):
+    out = subprocess.run(["ps", "-o", "pid=", "--ppid", str(pid)], capture_output=True, text=True).stdout
+    return [int(p) for p in out.split()]
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def restored(screen, status):
+    """The pane shows the shell again: the exit status, and the terminal back in its cooked, echoing mode."""
+    lines = [line.strip() for line in screen.splitlines()]
+    check("EXIT=%d" % status in lines, "exit status %d expected:\n%s" % (status, screen))
+    check("icanon" in lines and "echo" in lines, "terminal modes not restored:\n%s" % screen)

@@ -1,0 +1,141 @@
+#include "host/terminal/input_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using console::InputEvent;
+using host::terminal::parse_input;
+using Kind = InputEvent::Kind;
+
+InputEvent key(int code) { return InputEvent{Kind::key, static_cast<std::uint8_t>(code), 0, 0, 0, 0}; }
+InputEvent ext(int scan) { return InputEvent{Kind::key, 0, static_cast<std::uint8_t>(scan), 0, 0, 0}; }
+InputEvent pad(char c) { return InputEvent{Kind::keypad, static_cast<std::uint8_t>(c), 0, 0, 0, 0}; }
+InputEvent mouse(int x, int y, int buttons) {
+  return InputEvent{Kind::mouse,
+                    0,
+                    0,
+                    static_cast<std::uint8_t>(buttons),
+                    static_cast<std::uint16_t>(x),
+                    static_cast<std::uint16_t>(y)};
+}
+const InputEvent quit{Kind::quit, 0, 0, 0, 0, 0};
+
+std::string describe(const std::vector<InputEvent>& events) {
+  std::string out;
+  for (const InputEvent& e : events) {
+    out += "{kind " + std::to_string(static_cast<int>(e.kind)) + " code " + std::to_string(e.code) + " scan " +
+           std::to_string(e.scan) + " buttons " + std::to_string(e.buttons) + " at " + std::to_string(e.x) + "," +
+           std::to_string(e.y) + "} ";
+  }
+  return out;
+}
+
+bool same(const std::vector<InputEvent>& a, const std::vector<InputEvent>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].kind != b[i].kind || a[i].code != b[i].code || a[i].scan != b[i].scan || a[i].buttons != b[i].buttons ||
+        a[i].x != b[i].x || a[i].y != b[i].y) {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct TestCase {
+  std::string input;
+  bool settled;
+  std::vector<InputEvent> events;
+  std::size_t used;
+};
+
+TEST(TerminalInput, SequencesToEvents) {
+  const std::vector<TestCase> cases = {
+      // plain keys
+      {"aZ5 ~", false, {key('a'), key('Z'), key('5'), key(' '), key('~')}, 5},
+      {"\r", false, {key(13)}, 1},
+      {"\n", false, {key(13)}, 1},  // keypad Enter on some terminals
+      {"\x7f\x08", false, {key(8), key(8)}, 2},
+      {"\t", false, {key(9)}, 1},
+      {"\x03", false, {quit}, 1},
+      {"\x01", false, {key(1)}, 1},
+      // Esc alone waits for the rest of a sequence, unless input has settled
+      {"\x1b", false, {}, 0},
+      {"\x1b", true, {key(27)}, 1},
+      {"\x1b\x1b", true, {key(27), key(27)}, 2},
+      {"\x1bx", false, {key(27), key('x')}, 2},
+      // arrows, CSI and SS3, with and without modifiers
+      {"\x1b[A\x1b[B\x1b[D\x1b[C", false, {ext(72), ext(80), ext(75), ext(77)}, 12},
+      {"\x1bOA\x1bOB\x1bOD\x1bOC", false, {ext(72), ext(80), ext(75), ext(77)}, 12},
+      {"\x1b[1;5A", false, {ext(72)}, 6},
+      // editing keys in their several forms
+      {"\x1b[H\x1b[F\x1bOH\x1bOF", false, {ext(71), ext(79), ext(71), ext(79)}, 12},
+      {"\x1b[1~\x1b[4~\x1b[7~\x1b[8~", false, {ext(71), ext(79), ext(71), ext(79)}, 16},
+      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", false, {ext(82), ext(83), ext(73), ext(81)}, 16},
+      {"\x1b[Z", false, {ext(15)}, 3},
+      // function keys: xterm SS3, vt220 tilde, Linux console, modified
+      {"\x1bOP\x1bOQ\x1bOR\x1bOS", false, {ext(59), ext(60), ext(61), ext(62)}, 12},
+      {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", false, {ext(59), ext(60), ext(61), ext(62), ext(63)}, 25},
+      {"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", false, {ext(64), ext(65), ext(66), ext(67), ext(68)}, 25},
+      {"\x1b[23~\x1b[24~", false, {ext(133), ext(134)}, 10},
+      {"\x1b[[A\x1b[[E", false, {ext(59), ext(63)}, 8},
+      {"\x1b[1;2P", false, {ext(59)}, 6},
+      // application keypad, in case a terminal sends it anyway
+      {"\x1bOp\x1bOy\x1bOn\x1bOM\x1bOk", false, {pad('0'), pad('9'), pad('.'), key(13), key('+')}, 15},
+      // SGR mouse: press, drag, release, right button; wheel ignored
+      {"\x1b[<0;1;1M", false, {mouse(0, 0, 1)}, 9},
+      {"\x1b[<32;11;6M", false, {mouse(80, 40, 1)}, 11},
+      {"\x1b[<0;11;6m", false, {mouse(80, 40, 0)}, 10},
+      {"\x1b[<2;80;25M", false, {mouse(632, 192, 2)}, 11},
+      {"\x1b[<35;5;5M", false, {mouse(32, 32, 0)}, 10},
+      {"\x1b[<64;5;5M", false, {}, 10},
+      {"\x1b[<0;200;90M", false, {mouse(639, 199, 1)}, 12},  // beyond 80x25: clamped
+      // unknown sequences are swallowed whole
+      {"\x1b[99~x", false, {key('x')}, 6},
+      {"\x1b[?1;2cq", false, {key('q')}, 8},
+      // non-ASCII characters are dropped, incomplete ones kept for the next read
+      {"\xc3\xa9"
+       "a\xe2\x82\xac",
+       false,
+       {key('a')},
+       6},
+      {"a\xe2\x82", false, {key('a')}, 1},
+      {"\xff"
+       "b",
+       false,
+       {key('b')},
+       2},
+      // incomplete sequences are kept for the next read
+      {"q\x1b[", false, {key('q')}, 1},
+      {"\x1b[1;5", false, {}, 0},
+      {"\x1b[<0;12;", false, {}, 0},
+      {"\x1bO", false, {}, 0},
+      // ... until input has settled: then it was Esc and what followed
+      {"\x1b[", true, {key(27), key('[')}, 2},
+  };
+  for (const TestCase& c : cases) {
+    const host::terminal::ParsedInput parsed = parse_input(c.input, c.settled);
+    EXPECT_TRUE(same(parsed.events, c.events)) << "input " << ::testing::PrintToString(c.input) << "\n got "
+                                               << describe(parsed.events) << "\nwant " << describe(c.events);
+    EXPECT_EQ(parsed.used, c.used) << "input " << ::testing::PrintToString(c.input);
+  }
+}
+
+TEST(TerminalInput, SequenceSplitAcrossReadsGivesOneKey) {
+  const std::string whole = "\x1b[15~\x1b[<0;3;4M";
+  for (std::size_t cut = 1; cut < whole.size(); ++cut) {
+    std::string pending = whole.substr(0, cut);
+    const auto first = parse_input(pending, false);
+    pending.erase(0, first.used);
+    pending += whole.substr(cut);
+    const auto second = parse_input(pending, false);
+    std::vector<InputEvent> events = first.events;
+    events.insert(events.end(), second.events.begin(), second.events.end());
+    EXPECT_TRUE(same(events, {ext(63), mouse(16, 24, 1)})) << "cut at " << cut << ": " << describe(events);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "host/terminal/renderer.h"
+
+namespace {
+
+using host::terminal::ColourDepth;
+using host::terminal::Renderer;
+
+struct RendererTest : ::testing::Test {
+  std::unique_ptr<console::VideoMemory> vm = std::make_unique<console::VideoMemory>();
+};
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(RendererTest, SecondIdenticalFrameWritesNothing) {
+  Renderer renderer(ColourDepth::rgb24);
+  vm->cell(1, 1) = console::Cell{'A', 15, 1, 0};
+  const std::string first = renderer.update(*vm, true);
+  EXPECT_TRUE(contains(first, "\x1b[1;1H\x1b[38;2;255;255;255;48;2;0;0;170mA")) << first;
+  EXPECT_EQ(renderer.update(*vm, true), "");
+}
+
+TEST_F(RendererTest, OneChangedCellWritesAShortUpdate) {
+  Renderer renderer(ColourDepth::rgb24);
+  renderer.update(*vm, true);
+  vm->cell(12, 40) = console::Cell{0xC9, 14, 0, 0};  // ╔
+  EXPECT_EQ(renderer.update(*vm, true), "\x1b[12;40H\x1b[38;2;255;255;85;48;2;0;0;0m╔");
+  vm->cell(12, 41) = console::Cell{0xCD, 14, 0, 0};  // the cell after it, in the same colours: no move, no colours
+  EXPECT_EQ(renderer.update(*vm, true), "═");
+}
+
+TEST_F(RendererTest, InvalidateRedrawsEverything) {
+  Renderer renderer(ColourDepth::rgb24);
+  renderer.update(*vm, true);
+  renderer.invalidate();
+  const std::string again = renderer.update(*vm, true);
+  EXPECT_TRUE(contains(again, "\x1b[1;1H"));
+  EXPECT_GE(again.size(), 80U * 25U);
+}
+
+TEST_F(RendererTest, BlinkingCellIsBlankInTheOffPhase) {
+  Renderer renderer(ColourDepth::rgb24);
+  vm->cell(5, 5) = console::Cell{'*', 12, 0, 1};
+  EXPECT_TRUE(contains(renderer.update(*vm, true), "*"));
+  const std::string off = renderer.update(*vm, false);
+  EXPECT_TRUE(contains(off, "\x1b[5;5H")) << off;
+  EXPECT_FALSE(contains(off, "*")) << off;
+}
+
+TEST_F(RendererTest, ColoursForEachDepth) {
+  vm->cell(1, 1) = console::Cell{'x', 14, 1, 0};  // 0xFFFF55 on 0x0000AA
+  struct Case {
+    ColourDepth depth;
+    std::string sequence;
+  };
+  for (const Case& c :
+       {Case{ColourDepth::rgb24, "\x1b[38;2;255;255;85;48;2;0;0;170m"},
+        Case{ColourDepth::indexed256, "\x1b[38;5;227;48;5;19m"}, Case{ColourDepth::ansi16, "\x1b[93;44m"}}) {
+    Renderer renderer(c.depth);
+    EXPECT_TRUE(contains(renderer.update(*vm, true), c.sequence + "x")) << static_cast<int>(c.depth);
+  }
+}
+
+TEST(ColourDepthChoice, VariableThenColorterm) {
+  using host::terminal::choose_colour_depth;
+  EXPECT_EQ(choose_colour_depth(nullptr, "truecolor"), ColourDepth::rgb24);
+  EXPECT_EQ(choose_colour_depth(nullptr, "24bit"), ColourDepth::rgb24);
+  EXPECT_EQ(choose_colour_depth(nullptr, nullptr), ColourDepth::indexed256);
+  EXPECT_EQ(choose_colour_depth(nullptr, "yes"), ColourDepth::indexed256);
+  EXPECT_EQ(choose_colour_depth("16", "truecolor"), ColourDepth::ansi16);
+  EXPECT_EQ(choose_colour_depth("256", "truecolor"), ColourDepth::indexed256);
+  EXPECT_EQ(choose_colour_depth("24bit", nullptr), ColourDepth::rgb24);
+  EXPECT_EQ(choose_colour_depth("lots", "truecolor"), ColourDepth::rgb24);  // not a depth: ignored
+}
+
+TEST_F(RendererTest, GraphicsCellsShowHalfBlocksOrTheirCharacter) {
+  Renderer renderer(ColourDepth::ansi16);
+  vm->mode = console::ScreenMode::graphics;
+  for (int y = 0; y < 14; ++y) {
+    for (int x = 0; x < 8; ++x) vm->pixels[y][8 + x] = (y < 7) ? 12 : 1;  // cell (1,2): upper red, lower blue
+  }
+  vm->pixels[0][9] = 15;  // a stray pixel does not change the dominant colour
+  vm->cell(1, 3) = console::Cell{'A', 15, 0, 0};
+  const std::string out = renderer.update(*vm, true);
+  EXPECT_TRUE(contains(out, "\x1b[91;44m▀")) << out;  // attribute 12 = 60 (light red), 1 = blue
+  EXPECT_TRUE(contains(out, "\x1b[97;40mA")) << out;
+}
+
+TEST_F(RendererTest, CursorAndMouseReportingFollowTheScreen) {
+  Renderer renderer(ColourDepth::rgb24);
+  vm->cursor = console::Cursor{7, 9, 1, 12, 13};
+  const std::string shown = renderer.update(*vm, true);
+  EXPECT_TRUE(contains(shown, "\x1b[7;9H\x1b[?25h")) << shown;
+  EXPECT_FALSE(contains(shown, "\x1b[?1003h"));
+  vm->cursor.visible = 0;
+  vm->mouse = console::MousePointer{1, 0, 16, 8};
+  vm->cell(2, 3) = console::Cell{'m', 7, 0, 0};
+  const std::string mouse = renderer.update(*vm, true);
+  EXPECT_TRUE(contains(mouse, "\x1b[?1003h\x1b[?1006h")) << mouse;
+  EXPECT_TRUE(contains(mouse, "\x1b[?25l"));
+  EXPECT_TRUE(contains(mouse, "\x1b[38;2;0;0;0;48;2;170;170;170mm")) << mouse;  // the pointer inverts its cell
+  vm->mouse.shown = 0;
+  EXPECT_TRUE(contains(renderer.update(*vm, true), "\x1b[?1003l\x1b[?1006l"));
+}
+
+}  // namespace
