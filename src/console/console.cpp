@@ -58,7 +58,10 @@ std::uint8_t keypad_scan(std::uint8_t code) {
 }  // namespace
 
 std::string number_text(long value) {
-  return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
+  std::string text(1, value < 0 ? '-' : ' ');
+  text.append(std::to_string(value < 0 ? -value : value));
+  text.push_back(' ');
+  return text;
 }
 
 Console::Console(Device& device, SharedValues shared)

@@ -28,8 +28,8 @@ Keys:
   F10             quick exit
   F11             silence the alarm of the title screen
   Esc             in the main menu: leave at once
-  keypad 1-9      the keys of the simulated terminal (the tutorial turns
-                  Num Lock on by itself)
+  keypad 1-9      the keys of the simulated terminal (in a terminal window,
+                  switch Num Lock on so that the keypad sends digits)
 Terminals that keep function keys for themselves: press Esc and straight
 after it a digit: Esc 2 for F2, Esc 7 for F7, Esc 0 for F10, Esc 1 for F11.
 In the window: Alt+Enter switches full screen; closing the window is the

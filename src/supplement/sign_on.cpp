@@ -4,6 +4,7 @@
 // The initials typed here become the trainee initials of the shared values and
 // travel with every hand-over from now on. The password is a drill, not a
 // protection: the screen tells the trainee what it is.
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -126,9 +127,7 @@ std::string read_initials(console::Console& con) {
         con.set_colour(15);
       }
     }
-    const bool only_letters =
-        entry.find_first_not_of(" ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") == std::string::npos;
-    if (only_letters) return entry;
+    if (std::all_of(entry.begin(), entry.end(), [](char c) { return c == ' ' || is_letter(c); })) return entry;
     initials_error(con, "INITIALS CAN ONLY BE CHARACTERS", 32);
   }
 }

@@ -127,6 +127,9 @@ void explain_exit_back_abort(console::Console& con) {
 void tidy_the_screen(console::Console& con) {
   con.set_colour(15, 0);
   blanks_at(con, 12, 2, 78);
+  // The PRINT text reached column 72, one beyond the report line: blank it first,
+  // or its full stop would stay at the end of the report.
+  blanks_at(con, 13, 72, 1);
   write_report_with_auto(con);
   con.locate(14, 2);
   con.print_text(report_second_line);

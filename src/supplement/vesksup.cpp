@@ -17,7 +17,7 @@ namespace supplement {
 namespace {
 
 // F2, and a section that ever came back: one second (or a key), then VESKTUT's main menu.
-[[noreturn]] void back_to_main_menu(console::Console& con) {
+[[noreturn]] void pause_then_main_menu(console::Console& con) {
   con.pause(1);
   con.shared().section_number = 1;
   con.chain_to(con.shared().other_program_path);
@@ -28,29 +28,29 @@ void install_traps(console::Console& con) {
   con.enable_function_key(10);
   con.on_function_key(7, [&con] { shared::closing_screen(con); });
   con.enable_function_key(7);
-  con.on_function_key(2, [&con] { back_to_main_menu(con); });
+  con.on_function_key(2, [&con] { pause_then_main_menu(con); });
   con.enable_function_key(2);
 }
 
-void start(console::Console& con, const std::vector<std::string>& args) {
+void start(console::Console& con) {
   install_traps(con);
   con.mouse_reset();
   con.on_error([&con] { shared::error_screen(con); });
   shared::set_start_palette(con);
-  shared::set_program_paths(con, "vesktut");
+  shared::set_program_paths(con, tutorial_program);
 
+  // Started by hand (section number 0, with or without a command line) or with any
+  // number but 2-4: straight back to VESKTUT, which opens as the number says.
   const int section = con.shared().section_number;
-  // Started by hand: the trainee belongs on VESKTUT's title screen.
-  if (args.empty() && section == 0) con.chain_to(con.shared().other_program_path);
   if (section < 2 || section > 4) con.chain_to(con.shared().other_program_path);
   run_section(con, section);
-  back_to_main_menu(con);
+  pause_then_main_menu(con);
 }
 
 }  // namespace
 
-int run_vesksup(console::Console& con, const std::vector<std::string>& args) {
-  return con.run([&] { start(con, args); });
+int run_vesksup(console::Console& con, const std::vector<std::string>&) {
+  return con.run([&] { start(con); });
 }
 
 void run_section(console::Console& con, int section) {

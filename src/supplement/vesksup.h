@@ -9,6 +9,7 @@
 namespace supplement {
 
 inline constexpr const char* program_name = "vesksup";
+inline constexpr const char* tutorial_program = "vesktut";
 
 // The program's top level; returns its exit status.
 int run_vesksup(console::Console& con, const std::vector<std::string>& args);

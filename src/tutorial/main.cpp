@@ -1,4 +1,8 @@
+#include "host/command_line.h"
 #include "host/launch.h"
 #include "tutorial/vesktut.h"
 
-int main(int argc, char** argv) { return host::run_program(argc, argv, tutorial::run_vesktut); }
+int main(int argc, char** argv) {
+  if (const auto status = host::answer_command_line(argc, argv)) return *status;
+  return host::run_program(argc, argv, tutorial::run_vesktut);
+}

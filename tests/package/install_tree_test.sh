@@ -23,7 +23,6 @@ for entry in "$apps/$id.desktop" "$apps/$id.Terminal.desktop"; do
   out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate $entry: $out"
   [ -z "$out" ] || fail "desktop-file-validate $entry: $out"
   grep -qx "Icon=$id" "$entry" || fail "$entry does not use the icon $id"
-  grep -Eq '^Exec=(.* )?vesktut( |$)' "$entry" || fail "$entry does not start vesktut"
 done
 grep -qx 'Terminal=false' "$apps/$id.desktop" || fail "the window entry must not open a terminal"
 grep -qx 'Exec=env VESK_DISPLAY=sdl vesktut' "$apps/$id.desktop" || fail "the window entry must ask for the window"

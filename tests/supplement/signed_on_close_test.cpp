@@ -88,7 +88,8 @@ TEST_F(SignedOn, TheCloseTidiesTheScreenAndOffersTheChoice) {
   to_closing_choice();
   run();
   EXPECT_TRUE(shows(vm(), 12, 2, std::string(78, ' '), 15, 0));
-  EXPECT_TRUE(shows(vm(), 13, 2, "METAR KQZV 071356Z AUTO 18017KT 10SM BKN080 21/04 A3001 RMK AO2 SLP155", 15, 0));
+  EXPECT_TRUE(shows(vm(), 13, 2, "METAR KQZV 071356Z AUTO 18017KT 10SM BKN080 21/04 A3001 RMK AO2 SLP155 ", 15, 0))
+      << "nothing of the PRINT text is left after the report";
   EXPECT_TRUE(shows(vm(), 14, 2, "T02110044 RVRNO" + std::string(55, ' '), 15, 0));
   EXPECT_TRUE(shows(vm(), 15, 2, std::string(67, ' '), 15, 1));
   EXPECT_TRUE(shows(vm(), 16, 2, " This concludes the overview of the OID and the one-minute screen. ", 15, 1));

@@ -19,7 +19,11 @@ std::string row_text(const console::VideoMemory& vm, int row) {
 std::string screen_dump(const console::VideoMemory& vm, int first, int last) {
   std::string out;
   for (int row = first; row <= last; ++row) {
-    out += (row < 10 ? " " : "") + std::to_string(row) + "|" + row_text(vm, row) + "\n";
+    if (row < 10) out += ' ';
+    out += std::to_string(row);
+    out += '|';
+    out += row_text(vm, row);
+    out += '\n';
   }
   return out;
 }

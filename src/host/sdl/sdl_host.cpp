@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -225,12 +227,25 @@ class Window {
   console::InputEvent pointer_{console::InputEvent::Kind::mouse, 0, 0, 0xFF, 0, 0};
 };
 
+// SDL falls back to drivers that show nothing (offscreen, dummy); those count only when asked for by name.
+bool shows_a_window() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  return !invisible || (asked != nullptr && std::strcmp(asked, driver) == 0);
+}
+
 }  // namespace
 
 bool available() {
   const pid_t probe = fork();
   if (probe < 0) return false;
-  if (probe == 0) _exit(SDL_Init(SDL_INIT_VIDEO) == 0 ? 0 : 1);
+  if (probe == 0) {
+    const int null = open("/dev/null", O_WRONLY);  // the drivers' complaints while probing are not the user's business
+    if (null >= 0) dup2(null, STDERR_FILENO);
+    _exit(SDL_Init(SDL_INIT_VIDEO) == 0 && shows_a_window() ? 0 : 1);
+  }
   int status = 0;
   while (waitpid(probe, &status, 0) < 0 && errno == EINTR) {
   }
@@ -240,7 +255,7 @@ bool available() {
 HostEnd run(Session& session) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return HostEnd{false, 0};
-  if (pipe2(wake_pipe, O_CLOEXEC) != 0) {
+  if (!shows_a_window() || pipe2(wake_pipe, O_CLOEXEC) != 0) {
     SDL_Quit();
     return HostEnd{false, 0};
   }

@@ -2,6 +2,7 @@
 // in a red panel with a shadow, and the switching off of a wrong automatic sky
 // remark (PREV twice to the sky switch, SEQN, EXIT).
 #include <array>
+#include <utility>
 
 #include "shared/prompts.h"
 #include "supplement/section3/lessons.h"

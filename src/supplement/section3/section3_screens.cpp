@@ -17,36 +17,41 @@ void set_colour(console::Console& con, const Piece& piece) {
     con.set_colour(piece.fg);
 }
 
+// The two forms of the Y/N question: where it stands, where the answer goes and
+// where the cursor rests, and what Enter without a confirming Y brings.
 struct PromptLayout {
-  int row, question_col;
+  int row;
+  int question_col;
   std::string_view question;
   int question_fg;
-  int answer_col, resting_col;
+  int answer_col;
+  int resting_col;
   bool click_on_early_enter;
-  int hint_row, hint_col;
+  int hint_row;
+  int hint_col;
   std::string_view hint;
 };
 
-constexpr PromptLayout transmit_prompt{23,
-                                       11,
-                                       "DO YOU WANT TO TRANSMIT (Y OR N) ?",
-                                       colour::red,
-                                       47,
-                                       48,
-                                       true,
-                                       15,
-                                       15,
-                                       "Just hit Y then <ENTER> to transmit the observation"};
-constexpr PromptLayout cancel_prompt{22,
-                                     10,
-                                     "DO YOU WANT TO CANCEL (Y OR N)?",
-                                     colour::white,
-                                     44,
-                                     44,
-                                     false,
-                                     23,
-                                     3,
-                                     "Just hit Y then <ENTER> to cancel the observation"};
+constexpr PromptLayout transmit_prompt{.row = 23,
+                                       .question_col = 11,
+                                       .question = "DO YOU WANT TO TRANSMIT (Y OR N) ?",
+                                       .question_fg = colour::red,
+                                       .answer_col = 47,
+                                       .resting_col = 48,
+                                       .click_on_early_enter = true,
+                                       .hint_row = 15,
+                                       .hint_col = 15,
+                                       .hint = "Just hit Y then <ENTER> to transmit the observation"};
+constexpr PromptLayout cancel_prompt{.row = 22,
+                                     .question_col = 10,
+                                     .question = "DO YOU WANT TO CANCEL (Y OR N)?",
+                                     .question_fg = colour::white,
+                                     .answer_col = 44,
+                                     .resting_col = 44,
+                                     .click_on_early_enter = false,
+                                     .hint_row = 23,
+                                     .hint_col = 3,
+                                     .hint = "Just hit Y then <ENTER> to cancel the observation"};
 
 }  // namespace
 
@@ -55,13 +60,6 @@ void clock_line_with_gmt(console::Console& con, int row, std::string& gmt_hhmm) 
   // Read back what the line shows, so the digits are exactly those on the screen.
   gmt_hhmm.clear();
   for (int col = gmt_col; col < gmt_col + 4; ++col) gmt_hhmm += static_cast<char>(con.video().cell(row, col).code);
-}
-
-ClockRefresh gmt_clock(std::string& gmt_hhmm) {
-  return [&gmt_hhmm](console::Console& con) {
-    con.set_colour(colour::yellow, colour::black);
-    clock_line_with_gmt(con, 2, gmt_hhmm);
-  };
 }
 
 void redraw_one_minute_screen(console::Console& con, const ReportState& state) {

@@ -27,8 +27,6 @@ using shared::Piece;
 // The clock line of the one-minute screen on `row`, exactly as shared::show_clock_line
 // draws it; `gmt_hhmm` receives the four GMT digits it has just shown.
 void clock_line_with_gmt(console::Console& con, int row, std::string& gmt_hhmm);
-// A wait's clock refresh: yellow on black and clock_line_with_gmt on row 2 into `gmt_hhmm`.
-ClockRefresh gmt_clock(std::string& gmt_hhmm);
 
 // The frame with the last report over its default one and the signed-on labels.
 void redraw_one_minute_screen(console::Console& con, const ReportState& state);

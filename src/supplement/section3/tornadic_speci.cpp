@@ -17,15 +17,33 @@ using namespace colour;
 
 constexpr std::string_view transmitting = "TRANSMITTING OBSERVATION";
 
+// The GMT time the clock line showed last, and the GMT day of that same moment, so
+// that a report confirmed after midnight does not pair the new day with the old time.
+struct GmtReading {
+  std::string hhmm;
+  std::string day;
+};
+
+// The clock line on row 2 in the current colours, noting what it showed.
+void refresh_clock(console::Console& con, GmtReading& gmt) {
+  clock_line_with_gmt(con, 2, gmt.hhmm);
+  gmt.day = con.clock_date().substr(3, 2);
+}
+
+ClockRefresh yellow_clock(GmtReading& gmt) {
+  return [&gmt](console::Console& con) {
+    con.set_colour(yellow, black);
+    refresh_clock(con, gmt);
+  };
+}
+
 // One pass of the lesson's wait loops: the clock line with its GMT time, then a key.
-std::string read_key_with_gmt(console::Console& con, std::string& hhmm) {
-  gmt_clock(hhmm)(con);
+std::string read_key_with_clock(console::Console& con, GmtReading& gmt) {
+  yellow_clock(gmt)(con);
   return con.read_key();
 }
 
-std::string minutes_of(const std::string& hhmm) { return hhmm.substr(2, 2); }
-
-std::string day_of_month(console::Console& con) { return con.clock_date().substr(3, 2); }
+std::string minutes_of(const GmtReading& gmt) { return gmt.hhmm.substr(2, 2); }
 
 std::string lower_case(std::string_view text) {
   std::string out(text);
@@ -34,9 +52,9 @@ std::string lower_case(std::string_view text) {
   return out;
 }
 
-TornadicEvent choose_event(console::Console& con, std::string& hhmm) {
+TornadicEvent choose_event(console::Console& con, GmtReading& gmt) {
   for (;;) {
-    const std::string key = read_key_with_gmt(con, hhmm);
+    const std::string key = read_key_with_clock(con, gmt);
     if (key == "5") {
       shared::error_click(con);
       text_at(con, 23, 2, "TORNADIC SPECI NOT ACTIVE/SPECI ACTIVE", light_red);
@@ -67,13 +85,13 @@ void explain_before_transmission(console::Console& con, const TornadicEvent& eve
 }
 
 // XMIT, or ABORT first, which only explains itself and waits for XMIT without the clock.
-void wait_for_first_transmit(console::Console& con, std::string& hhmm) {
+void wait_for_first_transmit(console::Console& con, GmtReading& gmt) {
   request_at(con, 22, 3,
              {{"So, to transmit this SPECI, hit the ", yellow, black}, {"XMIT ", white}, {"key now", yellow}}, yellow,
              "...   ");
   text_at(con, 23, 3, "(We'll skip any remarks in this practice)               ", white);
   for (;;) {
-    const std::string key = read_key_with_gmt(con, hhmm);
+    const std::string key = read_key_with_clock(con, gmt);
     if (key == "1") return;
     if (key == "6") break;
   }
@@ -100,22 +118,21 @@ void show_transmitting(console::Console& con) {
 
 // The trainee reads a page and strikes Enter while the clock line runs in yellow on
 // whatever background the page left.
-void enter_with_gmt_clock(console::Console& con, std::string& hhmm) {
+void enter_with_clock(console::Console& con, GmtReading& gmt) {
   shared::enter_prompt(con, 4);
   for (;;) {
     con.set_colour(yellow);
-    clock_line_with_gmt(con, 2, hhmm);
+    refresh_clock(con, gmt);
     if (con.read_key() == console::key::enter) break;
   }
   shared::enter_prompt(con, 5);
 }
 
-void transmit_beginning_speci(console::Console& con, ReportState& state, const TornadicEvent& event,
-                              std::string& hhmm) {
+void transmit_beginning_speci(console::Console& con, ReportState& state, const TornadicEvent& event, GmtReading& gmt) {
   con.show_cursor(false);
   con.pause(2);
   redraw_one_minute_screen(con, state);
-  compose_beginning_speci(state, event, day_of_month(con), hhmm);
+  compose_beginning_speci(state, event, gmt.day, gmt.hhmm);
   con.set_colour(white, black);
   show_report_rows(con, report_rows(ReportOccasion::beginning_speci_shown, state));
   shared::write_at(con, 10, 17, remarks_field_text(state.tornadic_remark));
@@ -134,7 +151,7 @@ void transmit_beginning_speci(console::Console& con, ReportState& state, const T
                       "appropriate remarks, and the last transmitted report    ",
                       "becomes the SPECI with the appropriate remarks.         "});
   con.pause(2);
-  enter_with_gmt_clock(con, hhmm);
+  enter_with_clock(con, gmt);
 
   blanks_at(con, 16, 3, 57);
   blanks_at(con, 17, 3, 77);
@@ -149,10 +166,10 @@ void transmit_beginning_speci(console::Console& con, ReportState& state, const T
             "remarks section. Editing the Tornadic remarks of a SPECI",
             "will cause another SPECI to be immediately transmitted. "});
   con.pause(2);
-  enter_with_gmt_clock(con, hhmm);
+  enter_with_clock(con, gmt);
 }
 
-void wait_for_genob_to_end(console::Console& con, std::string& hhmm) {
+void wait_for_genob_to_end(console::Console& con, GmtReading& gmt) {
   blanks_at(con, 16, 3, 57);
   blanks_at(con, 17, 3, 57);
   shared::clear_work_area(con);
@@ -163,7 +180,7 @@ void wait_for_genob_to_end(console::Console& con, std::string& hhmm) {
   blanks_at(con, 2, 27, 24);  // the transmitting message goes
 
   for (;;) {
-    const std::string key = read_key_with_gmt(con, hhmm);
+    const std::string key = read_key_with_clock(con, gmt);
     if (key == "8") return;
     // The other keys from "2" to ";" bring the hint; "1" and everything else are ignored.
     if (key.size() == 1 && key[0] > '1' && key[0] < '<')
@@ -171,14 +188,14 @@ void wait_for_genob_to_end(console::Console& con, std::string& hhmm) {
   }
 }
 
-void wait_for_same_event(console::Console& con, const TornadicEvent& event, std::string& hhmm) {
+void wait_for_same_event(console::Console& con, const TornadicEvent& event, GmtReading& gmt) {
   show_menu(con, Menu::generate_observation);
   shared::clear_work_area(con);
   request_at(con, 18, 3, {{"Now hit the appropriate special criteria key", light_green, black}}, light_green);
 
   std::string message;  // the last refusal
   for (;;) {
-    const std::string key = read_key_with_gmt(con, hhmm);
+    const std::string key = read_key_with_clock(con, gmt);
     const auto pressed = key.size() == 1 ? tornadic_event_for_key(key[0]) : std::nullopt;
     if (pressed && pressed->key != event.key) {
       shared::error_click(con);
@@ -189,14 +206,14 @@ void wait_for_same_event(console::Console& con, const TornadicEvent& event, std:
   }
 }
 
-void transmit_ending_speci(console::Console& con, ReportState& state, std::string& hhmm) {
+void transmit_ending_speci(console::Console& con, ReportState& state, GmtReading& gmt) {
   con.show_cursor(false);
   con.set_colour(white, black);
   con.clear_screen();
   redraw_one_minute_screen(con, state);
   show_transmitting(con);
   con.set_colour(white, black);
-  compose_ending_speci(state, con.shared(), day_of_month(con), hhmm);
+  compose_ending_speci(state, con.shared(), gmt.day, gmt.hhmm);
   show_report_rows(con, report_rows(ReportOccasion::ending_speci_shown, state));
   shared::write_at(con, 10, 17, ending_remarks_field_text(con.shared()));
   shared::write_at(con, 8, 17, cleared_present_weather);
@@ -206,30 +223,30 @@ void transmit_ending_speci(console::Console& con, ReportState& state, std::strin
 }  // namespace
 
 void tornadic_speci_lesson(console::Console& con, ReportState& state) {
-  std::string hhmm;  // the GMT time the clock line showed last
+  GmtReading gmt;
 
-  const TornadicEvent event = choose_event(con, hhmm);
-  const std::string mm1 = minutes_of(hhmm);
+  const TornadicEvent event = choose_event(con, gmt);
+  const std::string mm1 = minutes_of(gmt);
   begin_tornadic_event(state, event, mm1);
   show_speci_generation(con, state.tornadic_remark);
   explain_before_transmission(con, event);
-  wait_for_first_transmit(con, hhmm);
+  wait_for_first_transmit(con, gmt);
   transmit_prompt(con);
-  transmit_beginning_speci(con, state, event, hhmm);
+  transmit_beginning_speci(con, state, event, gmt);
 
-  wait_for_genob_to_end(con, hhmm);
-  wait_for_same_event(con, event, hhmm);
+  wait_for_genob_to_end(con, gmt);
+  wait_for_same_event(con, event, gmt);
   con.set_colour(white, black);
   blanks_at(con, 23, 2, 50);
-  end_tornadic_event(state, con.shared(), event, mm1, minutes_of(hhmm));
+  end_tornadic_event(state, con.shared(), event, mm1, minutes_of(gmt));
   show_speci_generation(con, state.tornadic_remark);
 
   request_at(con, 22, 3, {{"Now press the key which will transmit", white, black}}, light_red);
-  wait_for_keypad_key(con, '1', gmt_clock(hhmm));  // ABORT and the rest are ignored now
+  wait_for_keypad_key(con, '1', yellow_clock(gmt));  // ABORT and the rest are ignored now
   blanks_at(con, 22, 3, 56);
   blanks_at(con, 23, 3, 56);
   confirmation_prompt(con, Confirmation::transmit);
-  transmit_ending_speci(con, state, hhmm);
+  transmit_ending_speci(con, state, gmt);
 }
 
 }  // namespace supplement::section3

@@ -16,7 +16,6 @@ class TimeEntry {
   int type_digit(char digit);
   // Drops the last digit and returns the position it had, or 0 when there was none.
   int rub_out();
-  void clear() { digits_.clear(); }
   const std::string& digits() const { return digits_; }
 
  private:

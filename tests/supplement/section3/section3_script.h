@@ -38,8 +38,8 @@ inline void sky_edit_introduction(ScriptedDevice& d) { enter(enter(d).keypad('2'
 inline void sky_edit_after_entry(ScriptedDevice& d) { d.keypad('1').keypad('2').keypad('5'); }
 inline void remarks_lesson(ScriptedDevice& d) { enter(d, 4).keypad('9').keypad('9').keypad('4').keypad('1'); }
 
-// Everything up to the closing choice; the final wait lets the last pauses run out.
-inline void whole_section(ScriptedDevice& d) {
+// Everything up to the EDIT LOG note after the remarks lesson.
+inline void up_to_edit_log(ScriptedDevice& d) {
   title_and_notes(d);
   generate_obs_introduction(d);
   tornadic_lesson(d);
@@ -50,6 +50,11 @@ inline void whole_section(ScriptedDevice& d) {
   enter(d.keys("clr   "));
   sky_edit_after_entry(d);
   remarks_lesson(d);
+}
+
+// Everything up to the closing choice; the final wait lets the last pauses run out.
+inline void whole_section(ScriptedDevice& d) {
+  up_to_edit_log(d);
   enter(d);  // the EDIT LOG note
   d.wait(10);
 }

@@ -45,6 +45,21 @@ TEST(Section3Walk, RunsTheWholeSectionToTheClosingChoice) {
   EXPECT_EQ(result.shared.tornadic_end_remark, "TORNADO E07");
 }
 
+TEST(Section3Walk, AfterTheRemarksTheEditLogNoteWaitsForEnter) {
+  ScriptedDevice device(utc(1999, 3, 24, 18, 7, 0));
+  locks_on(device);
+  section3_script::up_to_edit_log(device);
+  device.wait(3);
+  testing_support::walk(device, "vesksup", section3_start());
+  const auto& vm = device.video();
+
+  EXPECT_TRUE(shows(vm, 16, 2, " Whenever a user performs any type of editing activities, the actions", 11, 0));
+  EXPECT_TRUE(shows(vm, 22, 2, " Pressing ", 11, 0));
+  EXPECT_TRUE(shows(vm, 22, 12, "REVUE-EDTLG", 15, 0));
+  EXPECT_TRUE(shows(vm, 24, 1, "<ENTER>", 15, 0));
+  EXPECT_TRUE(shows(vm, 23, 67, "EDIT ", 15, 0));
+}
+
 TEST(Section3Walk, MainMenuChoiceHandsBackWithSectionOneAndTheRemarks) {
   ScriptedDevice device(utc(1999, 3, 24, 18, 7, 0));
   locks_on(device);

@@ -64,6 +64,11 @@ TEST_F(TornadicLesson, MinutesComeFromTheKeyPressAndTheTimeFromTheLastClockRefre
   EXPECT_TRUE(shows(vm(), 13, 2, "SPECI KQZV 241809Z 18017KT 10SM +FC BKN080 21/04 A3001 RMK TORNADO B07", 15, 0));
 }
 
+class TornadicLessonLate : public TornadicLesson {
+ protected:
+  TornadicLessonLate() : TornadicLesson(utc(1999, 3, 24, 23, 7, 0)) {}
+};
+
 class TornadicLessonAfterMidnight : public TornadicLesson {
  protected:
   TornadicLessonAfterMidnight() : TornadicLesson(utc(1999, 3, 1, 0, 30, 0)) {}
@@ -75,6 +80,14 @@ TEST_F(TornadicLessonAfterMidnight, SpeciTakesTheComputersDayWhileTheHourlyRepor
   device.wait(2.5);
   run_until_script_ends();
   EXPECT_TRUE(shows(vm(), 13, 2, "SPECI KQZV 010030Z 18017KT 10SM +FC BKN080 21/04 A3001 RMK TORNADO B30", 15, 0));
+}
+
+TEST_F(TornadicLessonLate, AReportConfirmedAfterMidnightKeepsTheDayOfItsTime) {
+  device.wait(16 * 60 + 45).keypad('7');                          // 23:23:45 GMT
+  enter(device, 4).wait(36 * 60).keypad('1').wait(30).keys("y");  // XMIT at 23:59:45, Y after midnight
+  enter(device).wait(2.5);
+  run_until_script_ends();
+  EXPECT_TRUE(shows(vm(), 13, 2, "SPECI KQZV 242359Z 18017KT 10SM +FC BKN080 21/04 A3001 RMK TORNADO B23", 15, 0));
 }
 
 TEST_F(TornadicLesson, AbortOnlyExplainsAndTheWaitForXmitStopsTheClock) {

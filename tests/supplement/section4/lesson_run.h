@@ -2,6 +2,7 @@
 // on as VESKTUT leaves them, until it returns or the script runs out inside it.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include "console/console.h"

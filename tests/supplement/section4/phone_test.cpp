@@ -11,7 +11,6 @@ namespace {
 using section4_testing::LessonRun;
 using testing_support::ScriptedDevice;
 using testing_support::shows;
-using testing_support::text_at;
 
 // The lesson starts on the section's screen with the upper panel and the lesson rows clear.
 bool run_lesson(LessonRun& run) {

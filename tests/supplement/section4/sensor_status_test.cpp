@@ -11,7 +11,6 @@ namespace {
 using section4_testing::LessonRun;
 using supplement::section4::SectionState;
 using testing_support::shows;
-using testing_support::text_at;
 
 bool run_lesson(LessonRun& run) {
   return run.run([](console::Console& con) {

@@ -1,0 +1,71 @@
+# Installing the tutorial for Linux users, and its Debian package.
+#
+# Both programs go side by side into bin/ (each starts the other from its own
+# directory). Beside them: two desktop entries (window and terminal), the icon,
+# the AppStream metadata and the man page, all under the one application id.
+# The screen font is compiled into the programs, so nothing else is needed.
+
+include(GNUInstallDirs)
+
+set(VESK_APP_ID org.vesk.Tutorial)
+# The date of the release that the project's version names (metadata and man page).
+set(VESK_RELEASE_DATE 2026-12-23)
+set(VESK_PACKAGE_CONTACT "VESK tutorial developers <tutorial@vesk.invalid>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+# --version prints the project's version.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/host/command_line.cpp APPEND PROPERTY
+             COMPILE_DEFINITIONS VESK_VERSION="${PROJECT_VERSION}")
+
+# ---- files made at build time: the icon, the metadata and man page with the version ----
+set(data_out ${CMAKE_BINARY_DIR}/data)
+file(MAKE_DIRECTORY ${data_out})
+
+add_executable(make_icon tools/make_icon.cpp src/host/png.cpp src/host/raster.cpp)
+target_link_libraries(make_icon PRIVATE vesk_console)
+set_target_properties(make_icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+set(icon_png ${data_out}/${VESK_APP_ID}.png)
+add_custom_command(OUTPUT ${icon_png} COMMAND make_icon ${icon_png} DEPENDS make_icon
+                   COMMENT "Drawing the 128x128 icon")
+
+configure_file(data/${VESK_APP_ID}.metainfo.xml.in ${data_out}/${VESK_APP_ID}.metainfo.xml @ONLY)
+configure_file(data/vesktut.6.in ${data_out}/vesktut.6 @ONLY)
+
+find_program(GZIP_PROGRAM gzip REQUIRED)
+add_custom_command(OUTPUT ${data_out}/vesktut.6.gz
+                   COMMAND ${GZIP_PROGRAM} -n -9 -f -k ${data_out}/vesktut.6
+                   DEPENDS ${data_out}/vesktut.6
+                   COMMENT "Compressing the man page")
+# vesksup has the same page.
+file(CREATE_LINK vesktut.6.gz ${data_out}/vesksup.6.gz SYMBOLIC)
+
+add_custom_target(install_data ALL DEPENDS ${icon_png} ${data_out}/vesktut.6.gz)
+
+# ---- install ----
+install(TARGETS vesktut vesksup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES data/${VESK_APP_ID}.desktop data/${VESK_APP_ID}.Terminal.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${icon_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+install(FILES ${data_out}/${VESK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${data_out}/vesktut.6.gz ${data_out}/vesksup.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# ---- the Debian package: cpack -G DEB in the build folder ----
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vesk-tutorial)
+set(CPACK_PACKAGE_VENDOR "VESK tutorial developers")
+set(CPACK_PACKAGE_CONTACT "${VESK_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "computer-based training for the VESK weather observing system")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A tutorial for observers who operate VESK, an automated surface weather
+observing system: its sensors and data collection, the operator terminal and
+its one-minute screen, special reports and editing, manual mode, archives and
+the phone feature. It runs in a window (SDL2) or in an 80x25 terminal.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES TRUE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Runtime dependencies (libsdl2-2.0-0, libc6, libstdc++6, libgcc-s1) from the programs' linked libraries.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+include(CPack)
