@@ -540,7 +540,7 @@ void Console::discard_keys() {
   keys_.clear();
 }
 
-std::string Console::read_line(bool stay_on_line) {
+std::string Console::read_line(bool stay_on_line, int max_length) {
   const bool cursor_was_visible = vm_.cursor.visible;
   show_cursor(true);
   std::string text;
@@ -556,6 +556,7 @@ std::string Console::read_line(bool stay_on_line) {
       continue;
     }
     if (k.size() != 1 || static_cast<unsigned char>(k[0]) < 32 || static_cast<unsigned char>(k[0]) > 126) continue;
+    if (col_ > text_cols || (max_length > 0 && static_cast<int>(text.size()) >= max_length)) continue;
     text += k;
     print_cp437(k);
   }

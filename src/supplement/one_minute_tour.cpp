@@ -129,9 +129,7 @@ void show_the_remarks(console::Console& con) {
 void show_the_last_report(console::Console& con) {
   con.set_colour(0, 15);
   write_report_with_auto(con);
-  con.locate(14, 2);
-  con.print_text(report_second_line);
-  con.print_line(blanks(55));
+  write_padded_second_line(con);
 
   con.set_palette(13, 37);
   con.set_colour(13, 0);
@@ -146,9 +144,7 @@ void show_the_last_report(console::Console& con) {
   shared::enter_prompt(con, 1);
   shared::clear_work_area(con);
   write_report_with_auto(con);
-  con.locate(14, 2);
-  con.print_text(report_second_line);
-  con.print_line(blanks(55));
+  write_padded_second_line(con);
 }
 
 void show_auto(console::Console& con) {

@@ -131,9 +131,7 @@ void tidy_the_screen(console::Console& con) {
   // or its full stop would stay at the end of the report.
   blanks_at(con, 13, 72, 1);
   write_report_with_auto(con);
-  con.locate(14, 2);
-  con.print_text(report_second_line);
-  con.print_line(lesson::blanks(55));
+  write_padded_second_line(con);
   blanks_at(con, 16, 2, 78);
   blanks_at(con, 17, 2, 78);
   shared::clear_work_area(con);

@@ -138,6 +138,18 @@ TEST_F(ConsoleInput, ReadLineEchoesEditsAndEnds) {
   EXPECT_EQ(con.cursor_row(), 6);
 }
 
+TEST_F(ConsoleInput, ReadLineStaysOnItsRow) {
+  con.locate(24, 78);
+  device.keys("abcdef\r");
+  EXPECT_EQ(con.read_line(true), "abc");
+  EXPECT_EQ(con.video().cell(24, 80).code, 'c');
+  EXPECT_EQ(con.video().cell(25, 1).code, ' ');
+  con.locate(10, 1);
+  device.keys("abcdef\r");
+  EXPECT_EQ(con.read_line(true, 4), "abcd");
+  EXPECT_EQ(con.video().cell(10, 5).code, ' ');
+}
+
 TEST_F(ConsoleInput, BeepToneWaitsForTheToneStillSounding) {
   device.wait(10);
   const auto start = device.now();

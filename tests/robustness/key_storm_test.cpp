@@ -95,8 +95,15 @@ std::vector<std::string> storm_alphabet() {
   return keys;
 }
 
+// What the lessons ask the trainee to type, now and then among the random keys,
+// so that the storm gets past the password and the entries into the later lessons.
+// Each word is typed after an Enter that ends whatever entry the storm began.
+// CLR must blank the whole 47-column sky field, which a rejected entry may have filled.
+const std::string words[] = {"tolm\r", "abc\r", "clr" + std::string(47, ' ') + "\r", "y\r", "ab\r"};
+
 // `count` random keys (keypad digits among them), a wait after about one key in
-// twelve and a longer one now and then, and a rare mouse click.
+// twelve and a longer one now and then, a rare mouse click, and a rare word of
+// the lessons (its keys count among the `count`).
 void script_storm(ScriptedDevice& device, long count, std::uint32_t seed) {
   const std::vector<std::string> alphabet = storm_alphabet();
   std::mt19937 random(seed);
@@ -109,7 +116,11 @@ void script_storm(ScriptedDevice& device, long count, std::uint32_t seed) {
     const int roll = percent(random);
     if (roll < 18) {
       device.keypad(keypad_keys[random() % 11]);
-    } else if (roll < 19) {
+    } else if (roll == 18 && percent(random) < 60) {
+      const std::string word = "\r" + words[random() % std::size(words)];
+      device.keys(word);
+      i += static_cast<long>(word.size()) - 1;
+    } else if (roll == 19 && percent(random) < 50) {
       device.mouse(static_cast<int>(random() % 640), static_cast<int>(random() % 200), static_cast<int>(random() % 4));
       --i;  // a click is not one of the keys
     } else {
@@ -161,7 +172,6 @@ StormReport run_storm(StormDevice& device, const std::string& program, console::
   }
   EXPECT_TRUE(device.script_done()) << "the storm stopped early";
   report.keys = device.keys_taken;
-  if (std::getenv("VESK_STORM_SHOW")) std::printf("%s\n", testing_support::screen_dump(device.video()).c_str());
   report.virtual_hours = std::chrono::duration<double>(device.now() - began).count() / 3600;
   return report;
 }

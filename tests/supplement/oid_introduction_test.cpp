@@ -49,6 +49,20 @@ TEST(OidTitlePicture, DrawsTheMonitorWithItsGreenEdge) {
   EXPECT_TRUE(shows(vm, 14, 64, std::string(17, ' '), 7, 0)) << "the green edge ends at row 13";
 }
 
+class OidIntroduction : public Section2 {};
+
+TEST_F(OidIntroduction, WhatTheOidIsFollowsThePicture) {
+  device.keys("\r").wait(section2_testing::scroll_time).wait(3);
+  run();
+  for (int row = 1; row <= 4; ++row) EXPECT_EQ(testing_support::row_text(vm(), row), "") << row;
+  EXPECT_TRUE(shows(vm(), 5, 5, "The Operator Interface Device (OID) is an interactive device, which", 15, 0));
+  EXPECT_TRUE(shows(vm(), 7, 5, "augment or review observations and to generate weather reports.", 15, 0));
+  EXPECT_TRUE(shows(vm(), 9, 5, "The OID is simply a color monitor display terminal and a keyboard. ", 13, 0));
+  EXPECT_TRUE(shows(vm(), 12, 5, "The OID terminal display, which contains the One-minute screen, is ", 10, 0));
+  EXPECT_TRUE(shows(vm(), 14, 5, "and its menu system will be illustrated shortly.", 10, 0));
+  EXPECT_TRUE(shows(vm(), 23, 1, "<ENTER>", 15, 0));
+}
+
 class KeypadsLesson : public Section2 {
  protected:
   int pixel(int x, int y) { return vm().pixels[y][x]; }

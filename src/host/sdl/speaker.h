@@ -18,6 +18,9 @@ class Speaker {
   Speaker& operator=(const Speaker&) = delete;
 
   void play(int frequency_hz, int duration_ms);
+  // Stops the audio device once everything queued has sounded, so a silent
+  // speaker costs nothing; true while it still plays.
+  bool pause_when_silent();
 
   // Fills `out` with the next samples; public for the audio callback and the tests.
   void generate(float* out, int count);
@@ -31,6 +34,7 @@ class Speaker {
   static void callback(void* self, Uint8* stream, int bytes);
 
   SDL_AudioDeviceID device_ = 0;
+  bool paused_ = true;  // touched by the window's thread only
   std::mutex mutex_;
   std::deque<Tone> tones_;
   double phase_ = 0;  // 0-1 through the current period

@@ -199,7 +199,9 @@ std::string read_initials(console::Console& con) {
   line_at(con, 21, 25, "   ");
   con.set_colour(0, 11);
   con.locate(21, 25, true, 0, 7);
-  const std::string initials = con.read_line(true);
+  // Typing stops at column 58, so the entry never runs into the menu grid.
+  constexpr int widest_entry = 58 - 25 + 1;
+  const std::string initials = con.read_line(true, widest_entry);
   con.set_cursor_shape(0, 0);
   return initials;
 }
