@@ -54,8 +54,8 @@ std::vector<std::uint8_t> zlib_stored(std::span<const std::uint8_t> raw) {
 
 }  // namespace
 
-std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
-  crc = ~crc;
+std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+  std::uint32_t crc = ~0U;
   for (std::uint8_t b : bytes) crc = crc_table[(crc ^ b) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }

@@ -11,7 +11,7 @@
 
 namespace host {
 
-std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
+std::uint32_t crc32(std::span<const std::uint8_t> bytes);
 std::uint32_t adler32(std::span<const std::uint8_t> bytes);
 
 // A PNG file of `width` x `height` pixels given as 0xRRGGBB words, row by row.

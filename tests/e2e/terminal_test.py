@@ -1,5 +1,6 @@
 """vesktut under the terminal host in a real terminal (tmux, 80x25)."""
 import os
+import shutil
 import signal
 import sys
 import tempfile
@@ -71,8 +72,34 @@ def stopped_by(kill_what, signo, status):
         pane.close()
 
 
+def missing_sibling():
+    """Alone in its folder, vesktut cannot hand over to vesksup: the error screen, not a crash."""
+    folder = tempfile.mkdtemp(prefix="vesk-e2e-")
+    alone = os.path.join(folder, "vesktut")
+    shutil.copy(PROGRAM, alone)
+    pane = Pane([alone], ENV)
+    try:
+        pane.wait_text("Press the <SPACE BAR> to begin")
+        pane.keys("Space")
+        pane.wait_text("Press ENTER to continue")
+        pane.keys("Enter")
+        time.sleep(1.0)
+        pane.keys("Enter")
+        pane.wait_text("Press a menu choice")
+        pane.keys("2")
+        screen = pane.wait_text("Unexpected Error.  Error Number: ")
+        check("53" in screen, screen)
+        screen = pane.exit_line()
+        check(not pane.alternate_screen_on(), "still on the alternate screen")
+        check("icanon" in screen.split(), "terminal modes not restored:\n" + screen)
+    finally:
+        pane.close()
+        shutil.rmtree(folder)
+
+
 version_screen()
 quick_exit()
+missing_sibling()
 stopped_by("host", signal.SIGTERM, 128 + signal.SIGTERM)
 stopped_by("host", signal.SIGHUP, 128 + signal.SIGHUP)
 stopped_by("program", signal.SIGSEGV, 128 + signal.SIGSEGV)  # a crash of the program

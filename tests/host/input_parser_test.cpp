@@ -139,3 +139,33 @@ TEST(TerminalInput, SequenceSplitAcrossReadsGivesOneKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever bytes arrive, nothing is lost for good: a settled parse consumes everything, and an unsettled one
+// keeps back at most one unfinished sequence, which starts with Esc or a UTF-8 lead byte.
+TEST(TerminalInput, ArbitraryBytesNeverStickInTheBuffer) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245U + 12345U;
+    return seed >> 16;
+  };
+  const std::string alphabet = std::string("\x1b[O<;0123456789~ABCDHFPZMmpy\x7f\r\n\x03\xc3\xa9\xe2\x82", 36) + "a";
+  for (int round = 0; round < 5000; ++round) {
+    std::string bytes;
+    const int length = static_cast<int>(next() % 24);
+    for (int i = 0; i < length; ++i) {
+      bytes += (next() % 8 == 0) ? static_cast<char>(next() & 0xFF) : alphabet[next() % alphabet.size()];
+    }
+    EXPECT_EQ(parse_input(bytes, true).used, bytes.size()) << ::testing::PrintToString(bytes);
+    const auto parsed = parse_input(bytes, false);
+    ASSERT_LE(parsed.used, bytes.size());
+    if (parsed.used < bytes.size()) {
+      const auto first = static_cast<unsigned char>(bytes[parsed.used]);
+      EXPECT_TRUE(first == 0x1B || first >= 0xC0) << ::testing::PrintToString(bytes);
+      EXPECT_LT(bytes.size() - parsed.used, 33U) << ::testing::PrintToString(bytes);
+    }
+  }
+}
+
+}  // namespace

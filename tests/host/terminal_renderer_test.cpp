@@ -93,7 +93,9 @@ TEST_F(RendererTest, CursorAndMouseReportingFollowTheScreen) {
   Renderer renderer(ColourDepth::rgb24);
   vm->cursor = console::Cursor{7, 9, 1, 12, 13};
   const std::string shown = renderer.update(*vm, true);
-  EXPECT_TRUE(contains(shown, "\x1b[7;9H\x1b[?25h")) << shown;
+  EXPECT_TRUE(contains(shown, "\x1b[7;9H\x1b[3 q\x1b[?25h")) << shown;  // an underline for scan lines 12-13
+  vm->cursor.start_line = 0;
+  EXPECT_EQ(renderer.update(*vm, true), "\x1b[1 q");  // a block
   EXPECT_FALSE(contains(shown, "\x1b[?1003h"));
   vm->cursor.visible = 0;
   vm->mouse = console::MousePointer{1, 0, 16, 8};

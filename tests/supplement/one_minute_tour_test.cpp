@@ -14,7 +14,8 @@ using testing_support::colours_at;
 using testing_support::shows;
 using testing_support::text_at;
 
-// The report time group at the scripted device's start, 14:05:09 on the 7th.
+// The report time group at the scripted device's start, 14:05:09 on the 7th. With
+// AUTO the first line is 70 columns (2-71), without it 75 (2-76).
 const std::string report_start = "METAR KQZV 071356Z";
 const std::string report_with_auto = report_start + " AUTO 18017KT 10SM BKN080 21/04 A3001 RMK AO2 SLP155";
 const std::string report_without_auto = report_start + " 18017KT 10SM BKN080 21/04 A3001 RMK AO2 SLP155 T02110044";
@@ -93,7 +94,7 @@ TEST_F(Tour, TheRemarksAreHighlightedAndRestored) {
 TEST_F(Tour, TheReportLinesWithAndWithoutAuto) {
   to_prompt(5);
   EXPECT_TRUE(shows(vm(), 13, 2, report_with_auto, 0, 15));
-  EXPECT_EQ(report_with_auto.size(), 70U);
+  EXPECT_EQ(vm().cell(13, 71).code, '5');
   EXPECT_EQ(vm().cell(13, 72).bg, 0);
   EXPECT_TRUE(shows(vm(), 14, 2, "T02110044 RVRNO" + std::string(55, ' '), 0, 15));
   EXPECT_TRUE(shows(vm(), 18, 3, " Here is the last transmitted hourly (METAR) or special ", 13, 0));
@@ -101,8 +102,9 @@ TEST_F(Tour, TheReportLinesWithAndWithoutAuto) {
 
   restart();
   to_prompt(6);
-  EXPECT_EQ(report_without_auto.size(), 75U);
   EXPECT_TRUE(shows(vm(), 13, 2, report_without_auto, 15, 0));
+  EXPECT_EQ(vm().cell(13, 76).code, '4');
+  EXPECT_EQ(vm().cell(13, 77).code, ' ');
   EXPECT_TRUE(shows(vm(), 14, 2, "RVRNO           ", 15, 0));
   EXPECT_EQ(text_at(vm(), 14, 18, 55), std::string(55, ' ')) << "the rest of T02110044 RVRNO is gone";
   EXPECT_TRUE(shows(vm(), 15, 15, "Note the AUTO in the report...", 14, 0));

@@ -115,8 +115,14 @@ class Window {
     for (;;) {
       SDL_Event event;
       bool got = false;
-      if (blinking_) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(blink_change_ - Steady::now()).count();
+      std::optional<Steady::time_point> deadline;
+      if (blinking_) deadline = blink_change_;
+      if (speaker_.pause_when_silent()) {
+        const Steady::time_point check = Steady::now() + std::chrono::milliseconds(250);
+        if (!deadline || check < *deadline) deadline = check;
+      }
+      if (deadline) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Steady::now()).count();
         got = SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(left, 0))) != 0;
       } else {
         got = SDL_WaitEvent(&event) != 0;

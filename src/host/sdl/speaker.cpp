@@ -36,7 +36,6 @@ Speaker::Speaker() {
   want.callback = &Speaker::callback;
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 
 Speaker::~Speaker() {
@@ -45,12 +44,29 @@ Speaker::~Speaker() {
 
 void Speaker::play(int frequency_hz, int duration_ms) {
   const bool audible = frequency_hz >= 37 && frequency_hz != 32767 && frequency_hz < sample_rate / 2;
-  const std::lock_guard lock(mutex_);
-  long queued = 0;
-  for (const Tone& tone : tones_) queued += tone.samples_left;
-  if (queued > most_queued) return;
-  tones_.push_back(
-      Tone{audible ? static_cast<double>(frequency_hz) : 0.0, static_cast<long>(duration_ms) * sample_rate / 1000});
+  {
+    const std::lock_guard lock(mutex_);
+    long queued = 0;
+    for (const Tone& tone : tones_) queued += tone.samples_left;
+    if (queued > most_queued) return;
+    tones_.push_back(
+        Tone{audible ? static_cast<double>(frequency_hz) : 0.0, static_cast<long>(duration_ms) * sample_rate / 1000});
+  }
+  if (device_ != 0 && paused_) {
+    SDL_PauseAudioDevice(device_, 0);
+    paused_ = false;
+  }
+}
+
+bool Speaker::pause_when_silent() {
+  if (device_ == 0 || paused_) return false;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!tones_.empty() || gain_ > 0) return true;
+  }
+  SDL_PauseAudioDevice(device_, 1);  // outside our lock: the callback takes it under SDL's audio lock
+  paused_ = true;
+  return false;
 }
 
 void Speaker::generate(float* out, int count) {

@@ -112,6 +112,7 @@ void Renderer::invalidate() {
   pen_bg_.reset();
   at_row_ = at_col_ = 0;
   cursor_shown_.reset();
+  cursor_block_.reset();
   mouse_reporting_.reset();
 }
 
@@ -205,6 +206,12 @@ std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
       move_to(out, vm.cursor.row, vm.cursor.col);
       at_row_ = vm.cursor.row;
       at_col_ = vm.cursor.col;
+    }
+    // The terminal blinks its own cursor: a blinking block or underline, after the cursor's scan lines.
+    const bool block = vm.cursor.start_line < console::glyph_height / 2;
+    if (cursor_block_ != block) {
+      out += block ? "\x1b[1 q" : "\x1b[3 q";
+      cursor_block_ = block;
     }
     if (cursor_shown_ != true) out += "\x1b[?25h";
     cursor_shown_ = true;

@@ -47,6 +47,7 @@ class Renderer {
   std::optional<std::uint32_t> pen_fg_, pen_bg_;  // the colours in force
   int at_row_ = 0, at_col_ = 0;                   // where the terminal's cursor is; 0 = unknown
   std::optional<bool> cursor_shown_;              // the terminal's cursor
+  std::optional<bool> cursor_block_;              // its shape: a block, else an underline
   std::optional<bool> mouse_reporting_;           // SGR mouse reports switched on
 };
 

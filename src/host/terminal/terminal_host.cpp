@@ -24,9 +24,10 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-// Alternate screen, no line wrap, numeric keypad and normal cursor keys, cursor hidden, screen cleared.
+// Alternate screen, no line wrap, numeric keypad and normal cursor keys, cursor hidden, screen cleared;
+// leaving undoes it all, the mouse reports and the cursor shape included.
 constexpr const char* enter_sequence = "\x1b[?1049h\x1b[?7l\x1b[?1l\x1b>\x1b[?25l\x1b[0m\x1b[2J";
-constexpr const char* leave_sequence = "\x1b[0m\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr const char* leave_sequence = "\x1b[0m\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
 
 int signal_pipe[2] = {-1, -1};
 
@@ -131,7 +132,7 @@ class TerminalHost {
       timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count());
       if (timeout < 0) timeout = 0;
     }
-    std::array<pollfd, 4> fds = {{{tty_.fd(), POLLIN, 0},
+    std::array<pollfd, 4> fds = {{{tty_gone_ ? -1 : tty_.fd(), POLLIN, 0},
                                   {session_.socket, POLLIN, 0},
                                   {signal_pipe[0], POLLIN, 0},
                                   {session_.error_pipe, POLLIN, 0}}};
@@ -159,6 +160,7 @@ class TerminalHost {
       if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         // The terminal is gone: nobody can answer the program any more.
         send_event(session_.socket, console::InputEvent{console::InputEvent::Kind::quit, 0, 0, 0, 0, 0});
+        tty_gone_ = true;
       }
       return;
     }
@@ -233,6 +235,7 @@ class TerminalHost {
   bool blinking_ = false;
   Steady::time_point blink_change_{};
   bool program_gone_ = false;
+  bool tty_gone_ = false;  // it hung up: no more reading from it
 };
 
 }  // namespace
