@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when some are missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libbenchmark-dev
-          console-setup-linux console-data tmux xvfb xauth x11-apps python3
+          console-setup-linux console-data tmux xvfb xauth x11-apps python3 xdotool
           dpkg-dev desktop-file-utils appstream man-db strace)
 missing=()
 for p in "${packages[@]}"; do

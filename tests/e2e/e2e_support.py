@@ -60,7 +60,7 @@ class Pane:
         return wait_for(repr(text), lambda: text in self.screen() and self.screen(), timeout)
 
     def exit_line(self, timeout=10.0):
-        screen = wait_for("the program to end", lambda: "EXIT=" in self.screen() and self.screen(), timeout)
+        wait_for("the program to end", lambda: "EXIT=" in self.screen(), timeout)
         time.sleep(0.3)  # the terminal modes are printed right after
         return self.screen()
 

@@ -2,12 +2,11 @@
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 from e2e_support import check, need, wait_for
 
-need("Xvfb", "xdotool", "import")
+need("Xvfb", "xdotool", "xwd")
 PROGRAM = sys.argv[1]
 
 # The picture fills the default 960x720 window: 1.5 window pixels per screen pixel across, 720/350 down.
@@ -26,25 +25,23 @@ def start_x():
 
 
 def screenshot(env, window):
-    """The window's pixels as rows of (r, g, b)."""
-    path = os.path.join(tempfile.mkdtemp(prefix="vesk-e2e-"), "shot.ppm")
-    subprocess.run(["import", "-window", window, "-depth", "8", "ppm:" + path], env=env, check=True)
-    with open(path, "rb") as f:
-        data = f.read()
-    os.remove(path)
-    fields, at = [], 0
-    while len(fields) < 4:  # P6 width height maxval
-        while data[at:at + 1].isspace():
-            at += 1
-        start = at
-        while not data[at:at + 1].isspace():
-            at += 1
-        fields.append(data[start:at])
-    at += 1
-    check(fields[0] == b"P6" and fields[3] == b"255", "unexpected screenshot format")
-    width, height = int(fields[1]), int(fields[2])
-    pixels = data[at:]
-    return [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)] for y in range(height)]
+    """The window's pixels as rows of (r, g, b), read from xwd's dump (ZPixmap, 24 or 32 bits per pixel)."""
+    data = subprocess.run(["xwd", "-silent", "-id", window], env=env, check=True, capture_output=True).stdout
+    field = [int.from_bytes(data[i * 4:i * 4 + 4], "big") for i in range(25)]
+    header_size, pixmap_format, width, height = field[0], field[2], field[4], field[5]
+    byte_order, bits_per_pixel, bytes_per_line, ncolors = field[7], field[11], field[12], field[19]
+    masks = field[14:17]
+    check(pixmap_format == 2 and bits_per_pixel in (24, 32), "unexpected xwd format %s" % field[:12])
+    pixels = data[header_size + ncolors * 12:]
+    order = "little" if byte_order == 0 else "big"
+    step = bits_per_pixel // 8
+    shifts = [(m & -m).bit_length() - 1 for m in masks]
+
+    def rgb(value):
+        return tuple((value & m) >> s for m, s in zip(masks, shifts))
+
+    return [[rgb(int.from_bytes(pixels[y * bytes_per_line + x * step:y * bytes_per_line + x * step + step], order))
+             for x in range(width)] for y in range(height)]
 
 
 def ink_box(rows, background=(0, 0, 0)):

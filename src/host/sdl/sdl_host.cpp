@@ -161,7 +161,10 @@ class Window {
         send(console::InputEvent{console::InputEvent::Kind::quit, 0, 0, 0, 0, 0});
         break;
       case SDL_WINDOWEVENT:
-        dirty_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED) {
+          dirty_ = true;
+        }
         break;
       case SDL_KEYDOWN:
         if (auto key = translate_key(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod)) {
