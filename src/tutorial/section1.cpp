@@ -26,6 +26,8 @@ void drawn_lesson(console::Console& con) {
 }  // namespace
 
 void run_section1(console::Console& con) {
+  // The curtains leave the window at rows 1-25; a second run starts as the first did.
+  con.set_text_window(1, 24);
   section1::title_slide(con);
   section1::name_screen(con);
   section1::what_vesk_does(con);

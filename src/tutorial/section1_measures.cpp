@@ -13,12 +13,11 @@ namespace {
 constexpr std::string_view bullet = "∙";
 constexpr int heading_colour = 12;
 
-// A main item: the bullet in the heading's colour, the text in white.
+// A main item: the bullet and its text, both in white.
 void item(console::Console& con, std::string_view text, double pause) {
   con.tab_to(4);
-  con.set_colour(heading_colour);
-  con.print_text(bullet);
   con.set_colour(15);
+  con.print_text(bullet);
   con.print_line(text);
   if (pause > 0) con.pause(pause);
 }

@@ -75,9 +75,12 @@ TEST_F(Section1, MeasuresListAndTheOffer) {
   EXPECT_TRUE(run());
   const auto& v = vm();
   EXPECT_TRUE(shows(v, 1, 3, "VESK sensors automatically measure:", 12, 0));
-  EXPECT_TRUE(shows(v, 2, 4, "∙", 12, 0));
+  // Every main item, bullet and text alike, is white, also the first after each heading.
+  for (const int row : {2, 3, 4, 11, 12, 13, 14, 17, 18, 19, 20, 21, 22, 23}) {
+    EXPECT_TRUE(shows(v, row, 4, "∙", 15, 0)) << row;
+    EXPECT_EQ(v.cell(row, 4).code, 0xF9) << row;
+  }
   EXPECT_TRUE(shows(v, 2, 5, " Sky condition below 12000 feet", 15, 0));
-  EXPECT_EQ(v.cell(2, 4).code, 0xF9);
   EXPECT_TRUE(shows(v, 4, 5, " Present weather type (RA,SN) and intensity", 15, 0));
   EXPECT_TRUE(shows(v, 5, 6, "  - Obscurations (", 3, 0));
   EXPECT_TRUE(shows(v, 5, 24, "FG,BR,FZFG,HZ", 15, 0));
@@ -91,9 +94,8 @@ TEST_F(Section1, MeasuresListAndTheOffer) {
   EXPECT_TRUE(shows(v, 14, 5, " Precipitation amount", 15, 0));
   EXPECT_EQ(row_text(v, 15), "");
   EXPECT_TRUE(shows(v, 16, 3, "In addition, VESK also calculates:", 12, 0));
-  EXPECT_TRUE(shows(v, 17, 4, "∙ Station Pressure", -1, 0));
-  EXPECT_TRUE(shows(v, 23, 4, "∙", 12, 0));
-  EXPECT_TRUE(shows(v, 23, 5, " Magnetic Wind Direction", 15, 0));
+  EXPECT_TRUE(shows(v, 17, 4, "∙ Station Pressure", 15, 0));
+  EXPECT_TRUE(shows(v, 23, 4, "∙ Magnetic Wind Direction", 15, 0));
   EXPECT_TRUE(shows(v, 20, 40, " Press S to see the VESK     ", 14, 5));
   EXPECT_TRUE(shows(v, 21, 40, " Sensor Specifications or    ", 14, 5));
   EXPECT_TRUE(shows(v, 22, 40, " any other key to continue...", 14, 5));
