@@ -139,7 +139,9 @@ void show_the_last_report(console::Console& con) {
               " (SPECI) report.  A report is created automatically     ",
               " based on the data on the one-minute screen.  SPECI     ",
               " reports are transmitted whenever special criteria are  ",
-              " met, as specified for your site.                       "});
+              // Two literals, one screen text: "as" and "specified" joined by the compiler.
+              " met, as "
+              "specified for your site.                       "});
   blanks_at(con, 23, 3, 56);
   shared::enter_prompt(con, 1);
   shared::clear_work_area(con);

@@ -98,7 +98,7 @@ TEST_F(SignedOn, TheCloseTidiesTheScreenAndOffersTheChoice) {
   EXPECT_TRUE(shows(vm(), 2, 19, "1405Z", 14, 0)) << "the clock runs while the choice waits";
 }
 
-TEST_F(SignedOn, LowerCaseCIsIgnoredAndCStartsSection3WithoutAHandOver) {
+TEST_F(SignedOn, LowerCaseCIsIgnoredAndCStartsSection3WhereF2StillWorks) {
   to_closing_choice();
   device.keys("C").wait(1);  // Shift+C: "c" with Caps Lock on
   run();
@@ -111,6 +111,16 @@ TEST_F(SignedOn, LowerCaseCIsIgnoredAndCStartsSection3WithoutAHandOver) {
   EXPECT_EQ(result.programs, std::vector<std::string>{"vesksup"});
   EXPECT_EQ(result.shared.trainee_initials, "ABC") << "section 3 runs with the trainee signed on";
   EXPECT_NE(text_at(vm(), 16, 2, 28), " This concludes the overview") << screen_dump(vm());
+
+  // F2 in the section 3 that "C" started still goes back to the main menu.
+  restart();
+  to_closing_choice();
+  device.keys("c").wait(3).key(console::key::function(2)).wait(3);
+  const auto back = run();
+  EXPECT_EQ(back.programs, (std::vector<std::string>{"vesksup", "vesktut"})) << screen_dump(vm());
+  EXPECT_EQ(back.shared.section_number, 1);
+  EXPECT_EQ(back.shared.trainee_initials, "ABC");
+  EXPECT_TRUE(shows(vm(), 3, 30, "The VESK tutorial main menu ")) << screen_dump(vm());
 }
 
 // The whole of section 2 as a trainee walks it: VESKTUT's main menu, choice 2,

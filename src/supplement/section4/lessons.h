@@ -1,6 +1,8 @@
 // The longer lessons of section 4, in the order the section runs them.
 #pragma once
 
+#include <chrono>
+
 #include "console/console.h"
 #include "supplement/section4/section4_screen.h"
 
@@ -14,6 +16,9 @@ void run_review_lessons(console::Console& con);
 void run_five_minute_lessons(console::Console& con);
 // The PHONE screen, after CMD and PHONE, up to the end of the conversation.
 void run_phone_lesson(console::Console& con);
+// The pace of the technician's typing on the PHONE screen: one character every so
+// often, whatever the trainee does meanwhile.
+inline constexpr std::chrono::milliseconds technician_pace{70};
 
 // Blanks the inside of the frame except the menu grid (rows 4-17, and columns 2-58 of rows 18-23).
 void clear_review_area(console::Console& con);

@@ -17,10 +17,6 @@ namespace {
 
 using shared::line_at;
 
-// The pace of the technician's typing: one character every so often, whatever
-// the trainee does meanwhile.
-constexpr auto technician_pace = std::chrono::milliseconds(70);
-
 constexpr std::string_view technician_message[] = {
     "THIS IS THE TECHNICIAN.  I NEED TO TAKE THE SYSTEM DOWN FOR A FEW MINUTES",
     "TO REPAIR THE CEILOMETER. YOU WILL NEED TO LOG OFF THE SYSTEM.  PLEASE RETURN",
@@ -255,6 +251,8 @@ void conversation(console::Console& con) {
       const auto due = start + ++step * technician_pace;
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - con.now()).count();
       if (left > 0) con.delay_ms(static_cast<int>(left));
+      // With the message's last character the loop ends; the key of that step is dropped.
+      if (line == 3 && i + 1 == text.size()) break;
       edit_key(con, panel, key, printable);
       show_clock(con);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "lesson_run.h"
@@ -197,6 +198,36 @@ INSTANTIATE_TEST_SUITE_P(Keys, SendPanel,
                                            TypingCase{"last_column_then_next_row", std::string(77, '-') + "xy", 11, 78,
                                                       "-X"},
                                            TypingCase{"wrapped_character", std::string(78, '-') + "y", 12, 2, "Y"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A key typed while the technician's message runs: the step whose read takes it
+// decides. The message's 229 characters are typed one a step; with the last of
+// them the typing loop ends, and the key that step read is dropped.
+struct LastStepCase {
+  const char* name;
+  int step;  // the step of the technician's typing that reads the key (1-229)
+  const char* shown;
+};
+
+class TechnicianTyping : public ::testing::TestWithParam<LastStepCase> {};
+
+TEST_P(TechnicianTyping, TheKeyOfTheLastStepIsDropped) {
+  using namespace std::chrono;
+  LessonRun run;
+  to_the_answer(run.device);
+  // The answered call pauses a second; then step n reads its key (n - 1) paces later.
+  const auto typed_at = seconds(1) + (GetParam().step - 1) * supplement::section4::technician_pace + milliseconds(5);
+  run.device.wait(duration<double>(typed_at).count()).keys(".").wait(5);
+  EXPECT_FALSE(run_lesson(run));
+  const auto& vm = run.vm();
+  EXPECT_TRUE(shows(vm, 8, 2, "THANKS, KYP.", 0, 11));
+  EXPECT_TRUE(shows(vm, 11, 2, GetParam().shown, 0, 11));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TechnicianTyping,
+                         ::testing::Values(LastStepCase{"next_to_last_step", 228, ". "},
+                                           LastStepCase{"last_step", 229, "  "},
+                                           LastStepCase{"after_the_message", 240, ". "}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
