@@ -4,8 +4,11 @@
 #   ./test.sh sanitize     the same under AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
-./tools/setup.sh
+./tools/setup.sh test
 preset=${1:-release}
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset"
+if [ "$preset" = release ]; then
+  web/test.sh
+fi

@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when some are missing.
+# Installs the Debian packages that are missing for what is asked:
+#   tools/setup.sh         building and running the tutorial
+#   tools/setup.sh web     ... and the browser version
+#   tools/setup.sh test    ... and every test
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libbenchmark-dev
-          console-setup-linux console-data tmux xvfb xauth x11-apps python3 xdotool
-          dpkg-dev desktop-file-utils appstream man-db strace)
+build=(cmake g++ make pkg-config libsdl2-dev console-setup-linux console-data)
+web=(emscripten nodejs)
+test=(libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps python3 xdotool
+      dpkg-dev desktop-file-utils appstream man-db strace chromium)
+case "${1:-}" in
+  "") packages=("${build[@]}") ;;
+  web) packages=("${build[@]}" "${web[@]}") ;;
+  test) packages=("${build[@]}" "${web[@]}" "${test[@]}") ;;
+  *) echo "usage: tools/setup.sh [web|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# nodejs may come with its own npm; Debian's npm only where none is there.
+if [ -n "${1:-}" ] && ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
 sudo_cmd=()

@@ -376,7 +376,7 @@ void Console::paint_tiled(int x, int y, const std::vector<std::uint8_t>& tile, i
   std::vector<std::uint8_t> done(static_cast<std::size_t>(screen_width * screen_height), 0);
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
-    auto [sx, sy] = stack.back();
+    const int sx = stack.back().first, sy = stack.back().second;
     stack.pop_back();
     auto open = [&](int px) {
       return in_clip(px, sy) && vm_.pixels[sy][px] != border && !done[static_cast<std::size_t>(sy * screen_width + px)];

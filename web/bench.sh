@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Size and speed of the browser version: the gzip-compressed size of each module
+# with its glue, and the time from page load to the first frame in headless
+# Chromium. Prints a table; reports figures, never fails on them.
+set -euo pipefail
+web=$(cd "$(dirname "$0")" && pwd)
+build=${VESK_WEB_BUILD:-$(dirname "$web")/build-web}
+"$web/build.sh" >/dev/null
+site=$build/site
+gz() { gzip -9 -c "$1" | wc -c; }
+kb() { awk -v b="$1" 'BEGIN { printf "%.1f KB", b / 1024 }'; }
+
+printf '%-28s %12s %12s %12s\n' "module" "wasm (gz)" "glue (gz)" "total (gz)"
+for program in vesktut vesksup; do
+  wasm=$(gz "$site/$program.wasm")
+  glue=$(gz "$site/$program.js")
+  printf '%-28s %12s %12s %12s\n' "$program" "$(kb "$wasm")" "$(kb "$glue")" "$(kb $((wasm + glue)))"
+done
+page=$(( $(gz "$site/index.html") + $(gz "$site/page.js") + $(gz "$site/keys.js") + $(gz "$site/page.css") ))
+printf '%-28s %12s %12s %12s\n' "page (html, js, css)" "" "" "$(kb "$page")"
+echo "goal: under 400 KB for each module with its glue"
+echo
+
+timing=$(NODE_PATH="$web/node_modules" node "$web/test/page_timing.mjs" "$site" "${VESK_BENCH_LOADS:-10}")
+field() { node -e 'const t = JSON.parse(process.argv[1]); console.log(process.argv[2].split(".").reduce((o, k) => o[k], t).toFixed(0))' "$timing" "$1"; }
+loads=$(field loads)
+printf '%-34s %10s %10s %10s\n' "headless Chromium, $loads loads" "first" "median" "max"
+printf '%-34s %10s %10s %10s\n' "page load to first frame" "$(field firstFrame.first) ms" "$(field firstFrame.median) ms" "$(field firstFrame.max) ms"
+printf '%-34s %10s %10s %10s\n' "hand-over to the other's frame" "$(field handover.first) ms" "$(field handover.median) ms" "$(field handover.max) ms"
+echo "goal: first frame under 300 ms"

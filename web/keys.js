@@ -1,0 +1,37 @@
+// Keyboard events of the page in the DOS form the console takes: a character,
+// or 0 with a scan code for the extended keys; the numeric keypad as keypad events.
+
+export const KIND = { key: 0, keypad: 1, mouse: 2, quit: 3 };
+
+const SCAN = {
+  ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
+  Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
+};
+const CONTROL = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
+
+// F1-F10 are scan codes 59-68, F11 and F12 are 133 and 134.
+export function functionKeyScan(n) {
+  return n <= 10 ? 58 + n : 133 + n - 11;
+}
+
+// A keyboard event in DOS form, or null when the tutorial has no use for it.
+export function dosEvent(e) {
+  if (e.ctrlKey || e.metaKey || e.altKey) return null;
+  const code = e.code || "";
+  const digit = /^Numpad([0-9])$/.exec(code);
+  if (digit) return { kind: KIND.keypad, code: digit[1].charCodeAt(0) };
+  if (code === "NumpadDecimal") return { kind: KIND.keypad, code: 46 };
+  if (code === "NumpadEnter") return { kind: KIND.key, code: 13 };
+  const fn = /^F([0-9]{1,2})$/.exec(e.key);
+  if (fn && +fn[1] >= 1 && +fn[1] <= 12) return { kind: KIND.key, code: 0, scan: functionKeyScan(+fn[1]) };
+  if (e.key === "Tab" && e.shiftKey) return { kind: KIND.key, code: 0, scan: 15 };
+  if (e.key in CONTROL) return { kind: KIND.key, code: CONTROL[e.key] };
+  if (e.key in SCAN) return { kind: KIND.key, code: 0, scan: SCAN[e.key] };
+  // Letters by the key, not by the machine's own Caps Lock: the console applies the tutorial's.
+  const letter = /^Key([A-Z])$/.exec(code);
+  if (letter) return { kind: KIND.key, code: (e.shiftKey ? letter[1] : letter[1].toLowerCase()).charCodeAt(0) };
+  if (e.key.length === 1 && e.key.charCodeAt(0) >= 32 && e.key.charCodeAt(0) < 127) {
+    return { kind: KIND.key, code: e.key.charCodeAt(0) };
+  }
+  return null;
+}

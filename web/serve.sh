@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the browser version and serves it on localhost: ./web/serve.sh [port]
+set -euo pipefail
+web=$(cd "$(dirname "$0")" && pwd)
+build=${VESK_WEB_BUILD:-$(dirname "$web")/build-web}
+"$web/build.sh" >/dev/null
+exec node "$web/serve.mjs" "$build/site" "${1:-8080}"

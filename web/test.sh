@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the browser version and runs its end-to-end test in headless Chromium
+# (Debian's chromium on PATH); screenshots and screen dumps go to build-web/e2e.
+set -euo pipefail
+web=$(cd "$(dirname "$0")" && pwd)
+build=${VESK_WEB_BUILD:-$(dirname "$web")/build-web}
+"$web/build.sh"
+export VESK_WEB_SITE="$build/site"
+export VESK_SCREEN_RASTER="$build/native/screen_raster"
+export VESK_NATIVE_WALK="$build/native/native_walk"
+export VESK_WEB_ARTIFACTS="$build/e2e"
+export NODE_PATH="$web/node_modules"
+node --test "$web/test/keys.test.mjs" "$web/test/e2e.mjs"

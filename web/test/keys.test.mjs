@@ -1,0 +1,47 @@
+// The page's keyboard events in DOS form: a table of browser events and what the
+// console must receive.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { KIND, dosEvent } from "../keys.js";
+
+const key = (code, scan) => (scan === undefined ? { kind: KIND.key, code } : { kind: KIND.key, code: 0, scan });
+const keypad = (c) => ({ kind: KIND.keypad, code: c.charCodeAt(0) });
+
+test("browser keys become DOS keys", () => {
+  const cases = [
+    // [what, browser event, DOS event]
+    ["a plain letter", { key: "m", code: "KeyM" }, key(109)],
+    ["Shift and a letter", { key: "M", code: "KeyM", shiftKey: true }, key(77)],
+    ["a letter under the machine's own Caps Lock", { key: "M", code: "KeyM" }, key(109)],
+    ["Shift and a letter under the machine's Caps Lock", { key: "m", code: "KeyM", shiftKey: true }, key(77)],
+    ["a top-row digit", { key: "2", code: "Digit2" }, key(50)],
+    ["the blank", { key: " ", code: "Space" }, key(32)],
+    ["punctuation", { key: "/", code: "Slash" }, key(47)],
+    ["Enter", { key: "Enter", code: "Enter" }, key(13)],
+    ["the keypad's Enter", { key: "Enter", code: "NumpadEnter" }, key(13)],
+    ["Backspace", { key: "Backspace", code: "Backspace" }, key(8)],
+    ["Esc", { key: "Escape", code: "Escape" }, key(27)],
+    ["Tab", { key: "Tab", code: "Tab" }, key(9)],
+    ["Shift+Tab", { key: "Tab", code: "Tab", shiftKey: true }, key(0, 15)],
+    ["up", { key: "ArrowUp", code: "ArrowUp" }, key(0, 72)],
+    ["left", { key: "ArrowLeft", code: "ArrowLeft" }, key(0, 75)],
+    ["right", { key: "ArrowRight", code: "ArrowRight" }, key(0, 77)],
+    ["down", { key: "ArrowDown", code: "ArrowDown" }, key(0, 80)],
+    ["F1", { key: "F1", code: "F1" }, key(0, 59)],
+    ["F2", { key: "F2", code: "F2" }, key(0, 60)],
+    ["F7", { key: "F7", code: "F7" }, key(0, 65)],
+    ["F10", { key: "F10", code: "F10" }, key(0, 68)],
+    ["F11", { key: "F11", code: "F11" }, key(0, 133)],
+    ["F12", { key: "F12", code: "F12" }, key(0, 134)],
+    ["keypad 7 with the machine's Num Lock on", { key: "7", code: "Numpad7" }, keypad("7")],
+    ["keypad 1 with the machine's Num Lock off", { key: "End", code: "Numpad1" }, keypad("1")],
+    ["keypad 0", { key: "Insert", code: "Numpad0" }, keypad("0")],
+    ["keypad point", { key: ".", code: "NumpadDecimal" }, keypad(".")],
+    ["Ctrl and a letter stays the browser's", { key: "r", code: "KeyR", ctrlKey: true }, null],
+    ["Alt and a letter stays the browser's", { key: "d", code: "KeyD", altKey: true }, null],
+    ["a lone Shift", { key: "Shift", code: "ShiftLeft", shiftKey: true }, null],
+    ["a character outside ASCII", { key: "é", code: "Quote" }, null],
+    ["F13", { key: "F13", code: "F13" }, null],
+  ];
+  for (const [what, event, expected] of cases) assert.deepEqual(dosEvent(event), expected, what);
+});
