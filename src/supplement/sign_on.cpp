@@ -80,28 +80,6 @@ void show_warning_banner(console::Console& con) {
   line_at(con, 22, 10, "Enter your 2 or 3 initials and strike <ENTER>");
 }
 
-// A line entry at the cursor, echoed in the current colours with the cursor shown,
-// that takes at most `max_length` characters so the echo stays where it belongs.
-std::string read_bounded_line(console::Console& con, int max_length) {
-  std::string text;
-  for (;;) {
-    const std::string key = con.wait_key();
-    if (key == console::key::enter) return text;
-    if (key == console::key::backspace) {
-      if (text.empty()) continue;
-      text.pop_back();
-      con.locate(con.cursor_row(), con.cursor_column() - 1, true);
-      con.print_text(" ");
-      con.locate(con.cursor_row(), con.cursor_column() - 1, true);
-      continue;
-    }
-    if (key.size() != 1 || key[0] < ' ' || key[0] > '~') continue;
-    if (static_cast<int>(text.size()) >= max_length) continue;
-    text += key;
-    con.print_text(key);
-  }
-}
-
 // An error message of the initials on row 23 for three seconds (or until a key),
 // then `erase` blanks in its place.
 void initials_error(console::Console& con, std::string_view message, int erase) {
@@ -121,7 +99,7 @@ std::string read_initials(console::Console& con) {
       pieces_at(con, initials_row, 3, {{"       ENTER YOUR INITIALS    ", 15, 0}, {"    ", 10, 11}});
       con.locate(initials_row, initials_col, true, 0, 7);
       con.set_colour(0, 11);
-      entry = read_bounded_line(con, initials_max);
+      entry = con.read_line(true, initials_max);
       if (entry.size() == 1) {
         initials_error(con, "MUST BE 2 OR 3 INITIALS", 35);
         con.set_colour(15);
