@@ -29,7 +29,9 @@ std::tm utc_parts(TimePoint t) {
   return parts;
 }
 
-std::string two_digits(int v) { return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)}; }
+std::string two_digits(int v) {
+  return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
+}
 
 std::uint8_t scan_of_trap(int n) {
   if (n >= 1 && n <= 10) return static_cast<std::uint8_t>(scan::f1 + n - 1);
@@ -41,17 +43,28 @@ std::uint8_t scan_of_trap(int n) {
 // What the numeric keypad gives with Num Lock off.
 std::uint8_t keypad_scan(std::uint8_t code) {
   switch (code) {
-    case '7': return scan::home;
-    case '8': return scan::up;
-    case '9': return scan::page_up;
-    case '4': return scan::left;
-    case '5': return scan::keypad_centre;
-    case '6': return scan::right;
-    case '1': return scan::end;
-    case '2': return scan::down;
-    case '3': return scan::page_down;
-    case '0': return scan::insert;
-    default: return scan::del;
+    case '7':
+      return scan::home;
+    case '8':
+      return scan::up;
+    case '9':
+      return scan::page_up;
+    case '4':
+      return scan::left;
+    case '5':
+      return scan::keypad_centre;
+    case '6':
+      return scan::right;
+    case '1':
+      return scan::end;
+    case '2':
+      return scan::down;
+    case '3':
+      return scan::page_down;
+    case '0':
+      return scan::insert;
+    default:
+      return scan::del;
   }
 }
 
@@ -202,7 +215,8 @@ void Console::scroll_window() {
   for (int col = 1; col <= text_cols; ++col) vm_.cell(bottom_, col) = blank;
   if (vm_.mode == ScreenMode::graphics) {
     const int first = (top_ - 1) * glyph_height, last = bottom_ * glyph_height;
-    for (int y = first; y < last - glyph_height; ++y) std::copy_n(vm_.pixels[y + glyph_height], screen_width, vm_.pixels[y]);
+    for (int y = first; y < last - glyph_height; ++y)
+      std::copy_n(vm_.pixels[y + glyph_height], screen_width, vm_.pixels[y]);
     for (int y = last - glyph_height; y < last; ++y) std::fill_n(vm_.pixels[y], screen_width, 0);
   }
   touch();
@@ -258,7 +272,8 @@ void Console::clear_screen() {
     for (int row = top_; row <= bottom_; ++row)
       for (int col = 1; col <= text_cols; ++col) vm_.cell(row, col) = blank;
     if (vm_.mode == ScreenMode::graphics)
-      for (int y = (top_ - 1) * glyph_height; y < bottom_ * glyph_height; ++y) std::fill_n(vm_.pixels[y], screen_width, 0);
+      for (int y = (top_ - 1) * glyph_height; y < bottom_ * glyph_height; ++y)
+        std::fill_n(vm_.pixels[y], screen_width, 0);
   }
   locate(top_, 1);
   touch();
@@ -354,8 +369,9 @@ void Console::draw_circle(int x, int y, int radius, int colour) {
 
 void Console::paint(int x, int y, int colour, int border) {
   const int c = resolve_colour(colour);
-  const std::vector<std::uint8_t> solid = {static_cast<std::uint8_t>(c & 1 ? 0xFF : 0), static_cast<std::uint8_t>(c & 2 ? 0xFF : 0),
-                                           static_cast<std::uint8_t>(c & 4 ? 0xFF : 0), static_cast<std::uint8_t>(c & 8 ? 0xFF : 0)};
+  const std::vector<std::uint8_t> solid = {
+      static_cast<std::uint8_t>(c & 1 ? 0xFF : 0), static_cast<std::uint8_t>(c & 2 ? 0xFF : 0),
+      static_cast<std::uint8_t>(c & 4 ? 0xFF : 0), static_cast<std::uint8_t>(c & 8 ? 0xFF : 0)};
   paint_tiled(x, y, solid, border);
 }
 
@@ -422,7 +438,8 @@ Console::Trap* Console::trap_for(const std::string& key) {
   if (!key::is_extended(key)) return nullptr;
   const auto scan_code = static_cast<std::uint8_t>(key[1]);
   for (int n = 1; n < static_cast<int>(traps_.size()); ++n)
-    if (scan_of_trap(n) == scan_code) return traps_[static_cast<std::size_t>(n)].enabled ? &traps_[static_cast<std::size_t>(n)] : nullptr;
+    if (scan_of_trap(n) == scan_code)
+      return traps_[static_cast<std::size_t>(n)].enabled ? &traps_[static_cast<std::size_t>(n)] : nullptr;
   return nullptr;
 }
 
@@ -440,7 +457,8 @@ void Console::accept_event(const InputEvent& event) {
       return deliver_key(std::string(1, c));
     }
     case InputEvent::Kind::keypad:
-      if (vm_.keyboard_flags & keyboard_flag::num_lock) return deliver_key(std::string(1, static_cast<char>(event.code)));
+      if (vm_.keyboard_flags & keyboard_flag::num_lock)
+        return deliver_key(std::string(1, static_cast<char>(event.code)));
       return deliver_key(key::extended(keypad_scan(event.code)));
     case InputEvent::Kind::mouse:
       mouse_.x = std::clamp<int>(event.x, 0, screen_width - 1);
@@ -518,7 +536,8 @@ void Console::pause(double seconds) {
     while (keys_.empty()) wait_until(device_.now() + std::chrono::hours(24), true);
     return;
   }
-  const auto deadline = device_.now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const auto deadline =
+      device_.now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   wait_until(deadline, true);
 }
 

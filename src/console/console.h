@@ -102,16 +102,16 @@ class Console {
   void reset_viewport();
 
   // ---- time, keys and waits ----
-  void pause(double seconds);    // until the time passes or a key waits; the key stays unread
-  void delay_ms(int ms);         // a fixed wait for pacing an animation; keys stay unread
-  std::string read_key();        // "" when no key; waits about a frame before saying so
-  std::string wait_key();        // blocks for one key, no echo
+  void pause(double seconds);  // until the time passes or a key waits; the key stays unread
+  void delay_ms(int ms);       // a fixed wait for pacing an animation; keys stay unread
+  std::string read_key();      // "" when no key; waits about a frame before saying so
+  std::string wait_key();      // blocks for one key, no echo
   // Echoes typing until Enter. The text stays on the row it starts on: typing stops at
   // column 80, or after `max_length` characters when that is above 0.
   std::string read_line(bool stay_on_line, int max_length = 0);
-  void discard_keys();           // throws away every key already waiting
-  std::string clock_time();      // HH:MM:SS
-  std::string clock_date();      // MM-DD-YYYY
+  void discard_keys();       // throws away every key already waiting
+  std::string clock_time();  // HH:MM:SS
+  std::string clock_date();  // MM-DD-YYYY
   TimePoint now() { return device_.now(); }
   double random_fraction();
 

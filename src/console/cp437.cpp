@@ -17,7 +17,8 @@ static_assert(low_glyphs.size() == 32 && high_glyphs.size() == 129);
 const std::unordered_map<char32_t, std::uint8_t>& reverse_table() {
   static const auto table = [] {
     std::unordered_map<char32_t, std::uint8_t> map;
-    for (int code = 1; code <= 255; ++code) map.emplace(cp437_to_unicode(static_cast<std::uint8_t>(code)), static_cast<std::uint8_t>(code));
+    for (int code = 1; code <= 255; ++code)
+      map.emplace(cp437_to_unicode(static_cast<std::uint8_t>(code)), static_cast<std::uint8_t>(code));
     // Look-alikes that source texts commonly use for the same glyphs.
     map[U'β'] = 0xE1;
     map[U'μ'] = 0xE6;
@@ -56,7 +57,8 @@ std::string utf8_to_cp437(std::string_view utf8) {
     for (int k = 1; k < length; ++k) cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     const auto& table = reverse_table();
     const auto found = table.find(cp);
-    if (found == table.end()) throw std::invalid_argument("character not in code page 437: " + std::string(utf8.substr(i, length)));
+    if (found == table.end())
+      throw std::invalid_argument("character not in code page 437: " + std::string(utf8.substr(i, length)));
     out.push_back(static_cast<char>(found->second));
     i += length;
   }

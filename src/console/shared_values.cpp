@@ -64,7 +64,8 @@ std::optional<std::string_view> next_line(std::string_view& text) {
 }
 
 std::optional<std::string_view> value_of(std::string_view line, std::string_view name) {
-  if (line.size() <= name.size() || line.substr(0, name.size()) != name || line[name.size()] != '=') return std::nullopt;
+  if (line.size() <= name.size() || line.substr(0, name.size()) != name || line[name.size()] != '=')
+    return std::nullopt;
   return line.substr(name.size() + 1);
 }
 

@@ -13,10 +13,10 @@ namespace {
 
 [[noreturn]] void version_screen(console::Console& con) {
   con.clear_screen();
-  for (const char* line : {"VESKTUT v2.6 Revision 1", "Computer based tutorial for VESK", "",
-                           "Written for the observers who keep the weather watch,",
-                           "and rebuilt so it runs on the computers they use today.", "",
-                           "Thank you for your support...."})
+  for (const char* line :
+       {"VESKTUT v2.6 Revision 1", "Computer based tutorial for VESK", "",
+        "Written for the observers who keep the weather watch,",
+        "and rebuilt so it runs on the computers they use today.", "", "Thank you for your support...."})
     con.print_line(line);
   con.end_program(0);
 }

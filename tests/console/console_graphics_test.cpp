@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "support/scripted_device.h"
 #include "support/screen.h"
+#include "support/scripted_device.h"
 
 namespace {
 

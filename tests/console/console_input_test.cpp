@@ -28,8 +28,12 @@ TEST_F(ConsoleInput, CapsAndNumLockAreAppliedInSoftware) {
     std::string expected;
   };
   const Case cases[] = {
-      {0x00, 'a', false, "a"},  {0x00, 'A', false, "A"},  {0x40, 'a', false, "A"},
-      {0x40, 'A', false, "a"},  {0x40, '1', false, "1"},  {0x20, '7', true, "7"},
+      {0x00, 'a', false, "a"},
+      {0x00, 'A', false, "A"},
+      {0x40, 'a', false, "A"},
+      {0x40, 'A', false, "a"},
+      {0x40, '1', false, "1"},
+      {0x20, '7', true, "7"},
       {0x00, '7', true, console::key::extended(console::scan::home)},
       {0x00, '8', true, console::key::extended(console::scan::up)},
       {0xE0, '3', true, "3"},
@@ -71,9 +75,7 @@ TEST_F(ConsoleInput, PauseRunsItsTimeWithoutAKey) {
   EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(device.now() - start).count(), 2);
 }
 
-TEST_F(ConsoleInput, ScriptRunningOutInAWaitStopsTheProgram) {
-  EXPECT_THROW(con.wait_key(), ScriptExhausted);
-}
+TEST_F(ConsoleInput, ScriptRunningOutInAWaitStopsTheProgram) { EXPECT_THROW(con.wait_key(), ScriptExhausted); }
 
 TEST_F(ConsoleInput, ArmedTrapFiresInsidePauseAndNeverReachesReadKey) {
   int fired = 0;

@@ -65,13 +65,8 @@ TEST(ConsoleProgram, MissingProgramIsError53) {
 }
 
 TEST(Handover, RoundTripKeepsEveryValue) {
-  console::SharedValues values{-2,
-                               "TORNADO E1804 % 100%",
-                               "TORNADO B07",
-                               "A\nB",
-                               "/home/x y/",
-                               "/home/x y/vesktut",
-                               "070956Z"};
+  console::SharedValues values{-2,           "TORNADO E1804 % 100%", "TORNADO B07", "A\nB",
+                               "/home/x y/", "/home/x y/vesktut",    "070956Z"};
   EXPECT_EQ(console::decode_handover(console::encode_handover(values)), values);
 }
 

@@ -5,8 +5,8 @@
 
 #include "console/console.h"
 #include "console/font.h"
-#include "support/scripted_device.h"
 #include "support/screen.h"
+#include "support/scripted_device.h"
 
 namespace {
 

@@ -6,7 +6,8 @@ namespace testing_support {
 
 std::string text_at(const console::VideoMemory& vm, int row, int col, int length) {
   std::string out;
-  for (int c = col; c < col + length && c <= console::text_cols; ++c) out += console::cp437_to_utf8(vm.cell(row, c).code);
+  for (int c = col; c < col + length && c <= console::text_cols; ++c)
+    out += console::cp437_to_utf8(vm.cell(row, c).code);
   return out;
 }
 
@@ -41,7 +42,8 @@ std::string colours_at(const console::VideoMemory& vm, int row, int col, int len
   return out;
 }
 
-::testing::AssertionResult shows(const console::VideoMemory& vm, int row, int col, std::string_view text, int fg, int bg) {
+::testing::AssertionResult shows(const console::VideoMemory& vm, int row, int col, std::string_view text, int fg,
+                                 int bg) {
   const std::string expected = console::utf8_to_cp437(text);
   const int length = static_cast<int>(expected.size());
   std::string problem;
@@ -57,8 +59,8 @@ std::string colours_at(const console::VideoMemory& vm, int row, int col, int len
   }
   if (problem.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << problem << "\n  expected at (" << row << "," << col << "): \"" << text
-                                       << "\"\n  found: \"" << text_at(vm, row, col, length) << "\"\n  colours: "
-                                       << colours_at(vm, row, col, length) << "\n"
+                                       << "\"\n  found: \"" << text_at(vm, row, col, length)
+                                       << "\"\n  colours: " << colours_at(vm, row, col, length) << "\n"
                                        << screen_dump(vm);
 }
 

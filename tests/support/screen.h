@@ -1,10 +1,10 @@
 // Reading the screen back in tests: text as UTF-8 rows, colours as a compact map.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "console/video_memory.h"
 

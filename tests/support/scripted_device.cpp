@@ -59,7 +59,8 @@ ScriptedDevice& ScriptedDevice::close_window() {
 }
 
 ScriptedDevice& ScriptedDevice::wait(double seconds) {
-  script_.push_back({std::nullopt, std::chrono::duration_cast<console::TimePoint::duration>(std::chrono::duration<double>(seconds))});
+  script_.push_back(
+      {std::nullopt, std::chrono::duration_cast<console::TimePoint::duration>(std::chrono::duration<double>(seconds))});
   return *this;
 }
 

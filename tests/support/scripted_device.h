@@ -47,7 +47,7 @@ class ScriptedDevice : public console::Device {
   explicit ScriptedDevice(console::TimePoint start = default_start());
 
   // ---- the script, in order ----
-  ScriptedDevice& keys(std::string_view typed);  // one key event per character
+  ScriptedDevice& keys(std::string_view typed);     // one key event per character
   ScriptedDevice& key(const std::string& dos_key);  // a character, or 0 + scan code
   ScriptedDevice& keypad(char key);                 // numeric keypad '0'-'9' or '.'
   ScriptedDevice& mouse(int x, int y, int buttons);

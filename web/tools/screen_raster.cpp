@@ -15,7 +15,8 @@
 
 int main(int argc, char** argv) {
   const bool phase_given = argc == 4;
-  if ((argc != 3 && !phase_given) || (phase_given && std::strcmp(argv[3], "on") != 0 && std::strcmp(argv[3], "off") != 0)) {
+  if ((argc != 3 && !phase_given) ||
+      (phase_given && std::strcmp(argv[3], "on") != 0 && std::strcmp(argv[3], "off") != 0)) {
     std::fprintf(stderr, "usage: screen_raster <video-memory-file> <rgb-out-file> [on|off]\n");
     return 2;
   }

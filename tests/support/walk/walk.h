@@ -11,8 +11,8 @@
 namespace testing_support {
 
 struct WalkResult {
-  bool ended = false;    // a program ended (else the script ran out)
-  int status = 0;        // its exit status
+  bool ended = false;                 // a program ended (else the script ran out)
+  int status = 0;                     // its exit status
   std::vector<std::string> programs;  // every program started, in order
   console::SharedValues shared;       // the shared values of the last program run
 };
