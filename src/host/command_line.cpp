@@ -31,7 +31,8 @@ Keys:
   keypad 1-9      the keys of the simulated terminal (in a terminal window,
                   switch Num Lock on so that the keypad sends digits)
 Terminals that keep function keys for themselves: press Esc and straight
-after it a digit: Esc 2 for F2, Esc 7 for F7, Esc 0 for F10, Esc 1 for F11.
+after it (within 0.4 seconds) a digit or - or =: Esc 1 to Esc 9 for F1 to F9,
+Esc 0 for F10, Esc - for F11, Esc = for F12 (so Esc 2 for F2, Esc 7 for F7).
 In the window: Alt+Enter switches full screen; closing the window is the
 quick exit.
 
@@ -42,8 +43,11 @@ Environment:
                               tell (it is often lost over ssh)
   VESK_MUTE=1                 no sound
   VESK_NO_BLINK=1             blinking text stays still
-  VESK_SCALE=N                window of N times 640x480 (1 to 8)
+  VESK_SCALE=N                window of N times 640x480 (1 to 8; 640x350 with
+                              square pixels)
   VESK_FULLSCREEN=1           start the window in full screen
+  VESK_ASPECT=4:3|square      the window's picture at 4:3 (the default) or
+                              with square pixels
   SDL_VIDEODRIVER, SDL_AUDIODRIVER are passed on to SDL as usual.
 )";
 

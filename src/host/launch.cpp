@@ -3,9 +3,10 @@
 // A program started by hand creates the link, forks, and runs itself in the
 // child with its stderr in a pipe; the parent becomes the host (the window, else
 // the terminal) until the link's socket reports that the last program process
-// is gone, then restores the screen, shows the program's stderr and passes on
-// its exit status. The fork comes before SDL starts in the parent, so no process
-// ever forks with SDL's threads.
+// is gone, then restores the screen, leaves the program's last text screen on
+// standard output (when that is a terminal), shows the program's stderr and
+// passes on its exit status. The fork comes before SDL starts in the parent, so
+// no process ever forks with SDL's threads.
 #include "host/launch.h"
 
 #include <fcntl.h>
@@ -19,8 +20,10 @@
 #include <cstring>
 
 #include "host/host_link.h"
+#include "host/screen_text.h"
 #include "host/sdl/sdl_host.h"
 #include "host/session.h"
+#include "host/settings.h"
 #include "host/terminal/terminal_host.h"
 
 namespace host {
@@ -80,6 +83,8 @@ HostEnd run_host(Display display, Session& session) {
 }
 
 int start_under_host(Display display, const std::vector<std::string>& args, ProgramEntry entry) {
+  const SettingsRead settings = read_settings();
+  for (const std::string& problem : settings.problems) write_all(STDERR_FILENO, "vesk: " + problem + "\n");
   std::optional<NewLink> link = create_link();
   int errors[2];
   if (!link || pipe2(errors, O_CLOEXEC) != 0) {
@@ -105,7 +110,7 @@ int start_under_host(Display display, const std::vector<std::string>& args, Prog
   close(link->program_socket);
   close(errors[1]);
   fcntl(errors[0], F_SETFL, O_NONBLOCK);
-  Session session{link->video.video(), link->host_socket, errors[0], {}};
+  Session session{link->video.video(), link->host_socket, errors[0], {}, program, settings.settings, {}};
 
   const HostEnd end = run_host(display, session);
   if (!end.started || end.signal != 0) kill(program, SIGTERM);
@@ -116,7 +121,10 @@ int start_under_host(Display display, const std::vector<std::string>& args, Prog
     fcntl(session.error_pipe, F_SETFL, 0);  // the program is gone: read to the end
     session.drain_errors();
   }
+  // What the program left on the screen stays readable in the terminal, as a DOS screen did.
+  if (end.started && end.signal == 0 && isatty(STDOUT_FILENO)) write_all(STDOUT_FILENO, screen_text(session.vm));
   write_all(STDERR_FILENO, session.errors);
+  write_all(STDERR_FILENO, session.notes);
   if (!end.started) {
     write_all(STDERR_FILENO, no_display_message);
     return 1;

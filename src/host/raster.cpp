@@ -34,31 +34,46 @@ void draw_cell(std::span<std::uint32_t, raster_pixels> out, int row, int col, st
   }
 }
 
+struct TextPointer {
+  bool shown = false;
+  int row = 0, col = 0;  // 0-based
+};
+
+TextPointer text_pointer(const console::VideoMemory& vm) {
+  return {vm.mouse.shown != 0, std::min<int>(vm.mouse.y / 8, console::text_rows - 1),
+          std::min<int>(vm.mouse.x / 8, console::text_cols - 1)};
+}
+
+bool cursor_shown(const console::VideoMemory& vm, bool blink_on) {
+  const console::Cursor& cursor = vm.cursor;
+  return cursor.visible && blink_on && cursor.row >= 1 && cursor.row <= console::text_rows && cursor.col >= 1 &&
+         cursor.col <= console::text_cols;
+}
+
+// One text cell (0-based row and column) with the pointer and the cursor over it.
+void draw_text_cell(const console::VideoMemory& vm, int row, int col, bool blink_on, const Palette& rgb,
+                    const TextPointer& pointer, std::span<std::uint32_t, raster_pixels> out) {
+  const console::Cell& cell = vm.cells[row][col];
+  std::uint32_t fg = rgb[cell.fg & 15];
+  std::uint32_t bg = rgb[cell.bg & 15];
+  if (cell.blink && !blink_on) fg = bg;
+  if (pointer.shown && row == pointer.row && col == pointer.col) std::swap(fg, bg);
+  draw_cell(out, row, col, cell.code, fg, bg);
+  const console::Cursor& cursor = vm.cursor;
+  if (row != cursor.row - 1 || col != cursor.col - 1 || !cursor_shown(vm, blink_on)) return;
+  const std::uint32_t colour = rgb[cell.fg & 15];
+  const CursorLines lines = cursor_lines(cursor);
+  for (int y = lines.first; y <= lines.last; ++y) {
+    std::uint32_t* line = out.data() + (row * glyph_height + y) * raster_width + col * glyph_width;
+    std::fill(line, line + glyph_width, colour);
+  }
+}
+
 void render_text(const console::VideoMemory& vm, bool blink_on, const Palette& rgb,
                  std::span<std::uint32_t, raster_pixels> out) {
-  const bool pointer = vm.mouse.shown != 0;
-  const int pointer_row = std::min<int>(vm.mouse.y / 8, console::text_rows - 1);
-  const int pointer_col = std::min<int>(vm.mouse.x / 8, console::text_cols - 1);
+  const TextPointer pointer = text_pointer(vm);
   for (int row = 0; row < console::text_rows; ++row) {
-    for (int col = 0; col < console::text_cols; ++col) {
-      const console::Cell& cell = vm.cells[row][col];
-      std::uint32_t fg = rgb[cell.fg & 15];
-      std::uint32_t bg = rgb[cell.bg & 15];
-      if (cell.blink && !blink_on) fg = bg;
-      if (pointer && row == pointer_row && col == pointer_col) std::swap(fg, bg);
-      draw_cell(out, row, col, cell.code, fg, bg);
-    }
-  }
-  const console::Cursor& cursor = vm.cursor;
-  if (cursor.visible && blink_on && cursor.row >= 1 && cursor.row <= console::text_rows && cursor.col >= 1 &&
-      cursor.col <= console::text_cols) {
-    const console::Cell& cell = vm.cell(cursor.row, cursor.col);
-    const std::uint32_t colour = rgb[cell.fg & 15];
-    const int last = std::min<int>(cursor.end_line, glyph_height - 1);
-    for (int y = cursor.start_line; y <= last; ++y) {
-      std::uint32_t* line = out.data() + ((cursor.row - 1) * glyph_height + y) * raster_width + (cursor.col - 1) * 8;
-      std::fill(line, line + glyph_width, colour);
-    }
+    for (int col = 0; col < console::text_cols; ++col) draw_text_cell(vm, row, col, blink_on, rgb, pointer, out);
   }
 }
 
@@ -87,6 +102,33 @@ void render(const console::VideoMemory& vm, bool blink_on, std::span<std::uint32
   } else {
     render_text(vm, blink_on, rgb, out);
   }
+}
+
+std::vector<CellAt> render_blinking(const console::VideoMemory& vm, bool blink_on,
+                                    std::span<std::uint32_t, raster_pixels> out) {
+  std::vector<CellAt> redrawn;
+  if (vm.mode != console::ScreenMode::text) return redrawn;
+  const Palette rgb = palette_rgb(vm);
+  const TextPointer pointer = text_pointer(vm);
+  for (int row = 0; row < console::text_rows; ++row) {
+    for (int col = 0; col < console::text_cols; ++col) {
+      const console::Cell& cell = vm.cells[row][col];
+      const bool cursor_here = vm.cursor.visible && row == vm.cursor.row - 1 && col == vm.cursor.col - 1;
+      if (!(cell.blink && cell.fg != cell.bg) && !cursor_here) continue;
+      draw_text_cell(vm, row, col, blink_on, rgb, pointer, out);
+      redrawn.push_back({row, col});
+    }
+  }
+  return redrawn;
+}
+
+CursorLines cursor_lines(const console::Cursor& cursor) {
+  constexpr int emulated_lines = 8;
+  if (cursor.start_line < emulated_lines && cursor.end_line < emulated_lines) {
+    return {cursor.start_line * glyph_height / emulated_lines,
+            (cursor.end_line + 1) * glyph_height / emulated_lines - 1};
+  }
+  return {std::min<int>(cursor.start_line, glyph_height - 1), std::min<int>(cursor.end_line, glyph_height - 1)};
 }
 
 bool has_blinking_text(const console::VideoMemory& vm) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "console/video_memory.h"
 
@@ -22,10 +23,29 @@ inline constexpr int raster_pixels = raster_width * raster_height;
 // characters and the cursor are shown in this phase.
 void render(const console::VideoMemory& vm, bool blink_on, std::span<std::uint32_t, raster_pixels> out);
 
+// A text cell, 0-based.
+struct CellAt {
+  int row = 0, col = 0;
+};
+// Redraws in `out`, a frame that render() drew from this same video memory, only the cells that
+// change with the blink phase (blinking characters, the cursor's cell), and says which: a blink
+// turn then costs a few cells. Nothing in mode 9.
+std::vector<CellAt> render_blinking(const console::VideoMemory& vm, bool blink_on,
+                                    std::span<std::uint32_t, raster_pixels> out);
+
 // A blinking character is on the text screen.
 bool has_blinking_text(const console::VideoMemory& vm);
 // Something on the screen changes with the blink phase (a blinking character or the cursor).
 bool blink_matters(const console::VideoMemory& vm);
+
+// The cursor's scan lines in the 14-line cell, first to last (none when first > last).
+// Values of 0-7 for both ends are in 8-line units, as the EGA's cursor emulation takes
+// them, and are scaled to the cell: 0-7 is the full block. Larger values are lines of
+// the cell as they are.
+struct CursorLines {
+  int first = 0, last = -1;
+};
+CursorLines cursor_lines(const console::Cursor& cursor);
 
 // Blink period halves: about 1.9 Hz like the EGA.
 inline constexpr int blink_half_period_ms = 267;

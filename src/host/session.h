@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/video_memory.h"
+#include "host/settings.h"
 
 namespace host {
 
@@ -16,6 +17,9 @@ struct Session {
   int socket;          // the host's end of the link
   int error_pipe;      // read end of the program's stderr; -1 once it reached end of file
   std::string errors;  // what the program wrote to stderr so far
+  pid_t program = 0;   // the program's process, whichever program it runs now
+  Settings settings;
+  std::string notes;  // the host's own lines for stderr, shown after the program's
 
   // Reads what the program wrote to stderr without blocking (keeps the first megabyte).
   void drain_errors();

@@ -56,6 +56,16 @@ SettingsRead read_settings(const Environment& env) {
                               std::to_string(max_scale));
     }
   }
+  if (const char* value = env("VESK_ASPECT"); value != nullptr && *value != '\0') {
+    const std::string word = lower(value);
+    if (word == "4:3") {
+      read.settings.aspect = Aspect::four_by_three;
+    } else if (word == "square") {
+      read.settings.aspect = Aspect::square;
+    } else {
+      read.problems.push_back(std::string("VESK_ASPECT=") + value + " ignored: use 4:3 or square");
+    }
+  }
   return read;
 }
 

@@ -9,11 +9,16 @@
 
 namespace host {
 
+// How the 640x350 picture is shaped in the window: the 4:3 of the monitors it was made
+// for, or square pixels (640:350).
+enum class Aspect { four_by_three, square };
+
 struct Settings {
   bool mute = false;        // VESK_MUTE: the speaker stays silent
   bool no_blink = false;    // VESK_NO_BLINK: blinking text and cursor stay shown
-  int scale = 0;            // VESK_SCALE: window size in multiples of 640x480; 0 = the host chooses
+  int scale = 0;            // VESK_SCALE: the window in multiples of 640x480 (640x350 square); 0 = the host chooses
   bool fullscreen = false;  // VESK_FULLSCREEN: the window starts in full screen
+  Aspect aspect = Aspect::four_by_three;  // VESK_ASPECT: 4:3 or square
 
   bool operator==(const Settings&) const = default;
 };

@@ -13,32 +13,47 @@ PROGRAM = sys.argv[1]
 ENV = {"VESK_DISPLAY": "terminal"}
 
 
-def last_screen_of(raw):
-    """What a terminal showed just before the host left the alternate screen: the output replayed in a new pane."""
-    end = raw.rfind(b"\x1b[?1049l")
-    check(end > 0, "the host never left the alternate screen")
-    replay = raw[:end]
-    path = os.path.join(tempfile.mkdtemp(prefix="vesk-e2e-"), "replay.out")
-    with open(path, "wb") as f:
-        f.write(replay)
-    pane = Pane(["cat", path], report=False)
-    try:
-        time.sleep(1.0)
-        return pane.screen()
-    finally:
-        pane.close()
-        os.remove(path)
-
-
 def version_screen():
-    pane = Pane([PROGRAM, "/?"], ENV)
+    """/? shows the version screen, which stays in the terminal as plain text once the program has ended; a
+    setting that cannot be used is reported on stderr and changes nothing."""
+    pane = Pane([PROGRAM, "/?"], dict(ENV, VESK_SCALE="12"))
     try:
         screen = pane.exit_line()
         restored(screen, 0)
         check(not pane.alternate_screen_on(), "still on the alternate screen")
-        shown = last_screen_of(pane.raw_output()).splitlines()
-        check(shown[0].startswith("VESKTUT v2.6 Revision 1"), "version screen not shown:\n" + "\n".join(shown))
-        check(shown[1].startswith("Computer based tutorial for VESK"), "\n".join(shown))
+        lines = screen.splitlines()
+        check(lines[0] == "vesk: VESK_SCALE=12 ignored: use a whole number from 1 to 8", screen)
+        check(lines[1] == "VESKTUT v2.6 Revision 1", screen)
+        check(lines[2] == "Computer based tutorial for VESK", screen)
+        shown = lines[1:lines.index("EXIT=0")]
+        check(shown[-1] == "Thank you for your support....", "trailing empty rows kept:\n" + screen)
+        check(all(line == line.rstrip() for line in shown), "rows not trimmed:\n" + screen)
+    finally:
+        pane.close()
+
+
+def escape_then_digit():
+    """Esc and then a digit within a moment is a function key (Esc 2: F2, the main menu); Esc alone is Esc (it
+    leaves the main menu and the program, leaving a blank screen behind). Cursor keys sent while the keypad is
+    meant to give digits earn a hint on leaving."""
+    pane = Pane([PROGRAM], ENV)
+    try:
+        pane.wait_text("Press the <SPACE BAR> to begin")
+        pane.keys("Up")  # what a keypad 8 sends with Num Lock off
+        pane.keys("Escape")
+        time.sleep(0.15)  # later than the wait for the rest of a sequence, within the digit's time
+        pane.keys("2")
+        pane.wait_text("Press a menu choice")
+        started = time.monotonic()
+        pane.keys("Escape")
+        screen = pane.exit_line()
+        check(time.monotonic() - started < 3.0, "Esc alone took too long")
+        restored(screen, 0)
+        lines = screen.splitlines()
+        hint = [line for line in lines if "sent cursor keys" in line]
+        check(hint == ["vesk: the keypad sent cursor keys; press Num Lock to switch it on for digits."],
+              "no keypad hint, or more than one:\n" + screen)
+        check("Press a menu choice" not in screen, "the cleared screen left text behind:\n" + screen)
     finally:
         pane.close()
 
@@ -51,8 +66,27 @@ def quick_exit():
         pane.keys("F10")
         leaving = pane.wait_text("Leaving Program...")
         check(leaving.splitlines()[11].strip() == "Leaving Program...", leaving)
-        restored(pane.exit_line(), 0)
+        screen = pane.exit_line()
+        restored(screen, 0)
+        check("sent cursor keys" not in screen, "a keypad hint without cursor keys:\n" + screen)
+        check(b"\x07" in pane.raw_output(), "the title screen's alarm did not ring the bell")
+        check(screen.splitlines()[0] == "EXIT=0", "the screen was cleared, yet text stayed:\n" + screen)
         check(not pane.alternate_screen_on(), "still on the alternate screen")
+    finally:
+        pane.close()
+
+
+def muted_and_still():
+    """VESK_MUTE: no bell for the alarm; VESK_NO_BLINK: the blinking banner of the title stays in sight."""
+    pane = Pane([PROGRAM], dict(ENV, VESK_MUTE="1", VESK_NO_BLINK="yes"))
+    try:
+        pane.wait_text("Press the <SPACE BAR> to begin")
+        for _ in range(8):  # over two blink periods
+            check("*** HOURLY PENDING ***" in pane.screen().splitlines()[0], "the banner blinked:\n" + pane.screen())
+            time.sleep(0.15)
+        pane.keys("F10")
+        restored(pane.exit_line(), 0)
+        check(b"\x07" not in pane.raw_output(), "the bell rang although muted")
     finally:
         pane.close()
 
@@ -92,13 +126,16 @@ def missing_sibling():
         screen = pane.exit_line()
         check(not pane.alternate_screen_on(), "still on the alternate screen")
         check("icanon" in screen.split(), "terminal modes not restored:\n" + screen)
+        check("Unexpected Error.  Error Number:  53" in screen and "Returning to System" in screen, "the error screen did not stay:\n" + screen)
     finally:
         pane.close()
         shutil.rmtree(folder)
 
 
 version_screen()
+escape_then_digit()
 quick_exit()
+muted_and_still()
 missing_sibling()
 stopped_by("host", signal.SIGTERM, 128 + signal.SIGTERM)
 stopped_by("host", signal.SIGHUP, 128 + signal.SIGHUP)

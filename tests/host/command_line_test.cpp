@@ -56,9 +56,10 @@ TEST(CommandLine, HelpNamesTheProgramTypedAndEverySettingAndKeyAlternative) {
   const auto [status, text] = answer({"/usr/local/bin/vesksup", "--help"});
   ASSERT_EQ(status, 0);
   EXPECT_EQ(text.rfind("Usage: vesksup [/?]\n       vesksup --help | --version\n", 0), 0u) << text;
-  for (const char* needle : {"VESK_DISPLAY=sdl|terminal", "VESK_COLOURS=24bit|256|16", "VESK_MUTE=1", "VESK_NO_BLINK=1",
-                             "VESK_SCALE=N", "VESK_FULLSCREEN=1", "SDL_VIDEODRIVER", "Esc 2 for F2", "Esc 7 for F7",
-                             "Esc 0 for F10", "Esc 1 for F11", "Alt+Enter"})
+  for (const char* needle :
+       {"VESK_DISPLAY=sdl|terminal", "VESK_COLOURS=24bit|256|16", "VESK_MUTE=1", "VESK_NO_BLINK=1", "VESK_SCALE=N",
+        "VESK_FULLSCREEN=1", "VESK_ASPECT=4:3|square", "SDL_VIDEODRIVER", "Esc 2 for F2", "Esc 7 for F7",
+        "Esc 0 for F10", "Esc - for F11", "Esc = for F12", "Alt+Enter"})
     EXPECT_NE(text.find(needle), std::string::npos) << needle;
   std::size_t start = 0;
   for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)

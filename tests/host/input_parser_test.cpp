@@ -169,3 +169,58 @@ TEST(TerminalInput, ArbitraryBytesNeverStickInTheBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Esc and a digit, '-' or '=' for the function keys terminals keep for themselves.
+TEST(TerminalInput, EscapeThenDigitIsAFunctionKey) {
+  const std::vector<TestCase> cases = {
+      {"\x1b"
+       "1",
+       false,
+       {ext(59)},
+       2},
+      {"\x1b"
+       "9",
+       false,
+       {ext(67)},
+       2},
+      {"\x1b"
+       "0",
+       false,
+       {ext(68)},
+       2},
+      {"\x1b-", false, {ext(133)}, 2},
+      {"\x1b=", false, {ext(134)}, 2},
+      {"\x1b"
+       "22",
+       false,
+       {ext(60), key('2')},
+       3},  // only the character right after the Esc
+      {"\x1b\x1b"
+       "7",
+       false,
+       {key(27), ext(65)},
+       3},
+      {"x\x1b"
+       "5\x1b",
+       false,
+       {key('x'), ext(63)},
+       3},                           // the second Esc still waits
+      {"\x1b", true, {key(27)}, 1},  // nothing came after it: the Esc key
+      {"\x1b"
+       "a",
+       false,
+       {key(27), key('a')},
+       2},  // not a digit: both as they are
+      {"7", false, {key('7')}, 1},
+  };
+  for (const TestCase& c : cases) {
+    const host::terminal::ParsedInput parsed = parse_input(c.input, c.settled);
+    EXPECT_TRUE(same(parsed.events, c.events)) << "input " << ::testing::PrintToString(c.input) << "\n got "
+                                               << describe(parsed.events) << "\nwant " << describe(c.events);
+    EXPECT_EQ(parsed.used, c.used) << "input " << ::testing::PrintToString(c.input);
+  }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "console/font.h"
 #include "host/png.h"
@@ -65,6 +66,47 @@ TEST_F(RasterTest, CursorLinesInTheCellsForegroundOnlyInTheOnPhase) {
   EXPECT_TRUE(host::blink_matters(*vm));
   vm->cursor.visible = 0;
   EXPECT_FALSE(host::blink_matters(*vm));
+}
+
+TEST(CursorLines, EightLineValuesAreScaledToTheCell) {
+  struct Case {
+    int start, end, first, last;
+  };
+  for (const Case& c :
+       {Case{0, 7, 0, 13}, Case{6, 7, 10, 13}, Case{0, 0, 0, 0}, Case{7, 7, 12, 13}, Case{0, 3, 0, 6},
+        Case{12, 13, 12, 13}, Case{0, 13, 0, 13}, Case{8, 9, 8, 9}, Case{5, 2, 8, 4}}) {  // start after end: no lines
+    const host::CursorLines lines = host::cursor_lines(
+        console::Cursor{1, 1, 1, static_cast<std::uint8_t>(c.start), static_cast<std::uint8_t>(c.end)});
+    EXPECT_EQ(lines.first, c.first) << c.start << "-" << c.end;
+    EXPECT_EQ(lines.last, c.last) << c.start << "-" << c.end;
+  }
+}
+
+TEST_F(RasterTest, CursorOfScanLinesZeroToSevenIsAFullBlock) {
+  vm->cell(5, 20) = console::Cell{'A', 14, 1, 0};
+  vm->cursor = console::Cursor{5, 20, 1, 0, 7};
+  draw(true);
+  EXPECT_TRUE(cell_is(5, 20, 0xDB, ega_rgb(62), ega_rgb(1)));  // every pixel in the foreground, as the glyph █
+}
+
+TEST_F(RasterTest, BlinkTurnRedrawsOnlyTheBlinkingCellsAndTheCursor) {
+  vm->cell(1, 1) = console::Cell{'#', 15, 4, 1};
+  vm->cell(2, 2) = console::Cell{'-', 15, 15, 1};  // blinks, but in its background colour: nothing to redraw
+  vm->cell(3, 3) = console::Cell{'Q', 7, 0, 0};
+  vm->cursor = console::Cursor{20, 70, 1, 12, 13};
+  vm->mouse = console::MousePointer{1, 0, 0, 0};  // the pointer over the blinking cell stays inverted
+  for (const bool on : {true, false}) {
+    draw(!on);
+    const std::vector<host::CellAt> redrawn = host::render_blinking(*vm, on, *frame);
+    ASSERT_EQ(redrawn.size(), 2U);
+    EXPECT_EQ(redrawn[0].row * 100 + redrawn[0].col, 0);
+    EXPECT_EQ(redrawn[1].row * 100 + redrawn[1].col, 19 * 100 + 69);
+    const Frame turned = *frame;
+    draw(on);
+    EXPECT_TRUE(turned == *frame) << "blink on " << on;
+  }
+  vm->mode = console::ScreenMode::graphics;
+  EXPECT_TRUE(host::render_blinking(*vm, true, *frame).empty());
 }
 
 TEST_F(RasterTest, TextPointerInvertsTheCellUnderIt) {

@@ -90,6 +90,29 @@ TEST(SdlLetterbox, FourToThreeCentredAndPointerMapping) {
   }
 }
 
+TEST(SdlLetterbox, WholeMultiplesWhereTheyFitAndSquarePixels) {
+  using host::Aspect;
+  struct Case {
+    int window_w, window_h;
+    Aspect aspect;
+    host::sdl::Box box;
+  };
+  const Case cases[] = {
+      {640, 480, Aspect::four_by_three, {0, 0, 640, 480}},
+      {700, 500, Aspect::four_by_three, {30, 10, 640, 480}},      // a little room to spare: scale 1
+      {1920, 1080, Aspect::four_by_three, {320, 60, 1280, 960}},  // 1440x1080 would fit; 2 x 640x480 is close
+      {1366, 768, Aspect::four_by_three, {171, 0, 1024, 768}},    // the nearest multiple is far too small
+      {320, 240, Aspect::four_by_three, {0, 0, 320, 240}},        // smaller than scale 1
+      {1920, 1080, Aspect::square, {0, 15, 1920, 1050}},          // 3 x 640x350
+      {1000, 600, Aspect::square, {0, 27, 1000, 546}},
+  };
+  for (const Case& c : cases) {
+    const host::sdl::Box box = host::sdl::letterbox(c.window_w, c.window_h, c.aspect);
+    EXPECT_EQ(std::vector<int>({box.x, box.y, box.w, box.h}), std::vector<int>({c.box.x, c.box.y, c.box.w, c.box.h}))
+        << c.window_w << "x" << c.window_h << (c.aspect == Aspect::square ? " square" : " 4:3");
+  }
+}
+
 TEST(SdlSpeaker, SquareWaveWithRampsAndSilences) {
   setenv("SDL_AUDIODRIVER", "none-for-tests", 1);  // no device: the samples stay ours to read
   host::sdl::Speaker speaker;

@@ -34,6 +34,10 @@ TEST(Settings, ReadFromTheEnvironment) {
        {},
        {"VESK_MUTE=please ignored: use 1 or 0", "VESK_FULLSCREEN=2 ignored: use 1 or 0"}},
       {{{"VESK_MUTE", "1"}, {"vesk_no_blink", "1"}, {"MUTE", "1"}}, {.mute = true}, {}},  // names are exact
+      {{{"VESK_ASPECT", "square"}}, {.aspect = host::Aspect::square}, {}},
+      {{{"VESK_ASPECT", "SQUARE"}}, {.aspect = host::Aspect::square}, {}},
+      {{{"VESK_ASPECT", "4:3"}}, {}, {}},
+      {{{"VESK_ASPECT", "16:9"}}, {}, {"VESK_ASPECT=16:9 ignored: use 4:3 or square"}},
   };
   for (const auto& c : cases) {
     const auto read = host::read_settings([&](const char* name) -> const char* {

@@ -89,6 +89,37 @@ TEST_F(RendererTest, GraphicsCellsShowHalfBlocksOrTheirCharacter) {
   EXPECT_TRUE(contains(out, "\x1b[97;40mA")) << out;
 }
 
+TEST_F(RendererTest, OnePixelLineInAGraphicsCellStaysVisible) {
+  Renderer renderer(ColourDepth::ansi16);
+  vm->mode = console::ScreenMode::graphics;
+  for (int x = 0; x < 24; ++x) vm->pixels[3][x] = 15;  // a white line across cells (1,1)-(1,3), in their upper halves
+  vm->pixels[10][9] = 14;                              // a lone yellow pixel in the lower half of (1,2)
+  for (int x = 16; x < 24; ++x) {
+    for (int y = 7; y < 14; ++y) vm->pixels[y][x] = y == 13 ? 12 : 1;  // lower half of (1,3): blue, one red row
+  }
+  const std::string out = renderer.update(*vm, true);
+  EXPECT_TRUE(contains(out, "\x1b[1;1H\x1b[97;40m▀\x1b[97;103m▀\x1b[97;44m▀")) << out;
+  vm->pixels[3][0] = 0;  // the lines of a cell all gone: back to black
+  for (int x = 1; x < 8; ++x) vm->pixels[3][x] = 0;
+  EXPECT_EQ(renderer.update(*vm, true), "\x1b[1;1H ");  // a blank in the black already in force
+}
+
+TEST_F(RendererTest, CursorShapeFollowsTheScaledScanLines) {
+  struct Case {
+    int start, end;
+    bool steady;
+    std::string shape;
+  };
+  for (const Case& c : {Case{0, 7, false, "\x1b[1 q"}, Case{6, 7, false, "\x1b[3 q"}, Case{12, 13, false, "\x1b[3 q"},
+                        Case{0, 13, false, "\x1b[1 q"}, Case{4, 7, false, "\x1b[1 q"}, Case{0, 7, true, "\x1b[2 q"},
+                        Case{12, 13, true, "\x1b[4 q"}}) {
+    Renderer renderer(ColourDepth::rgb24, c.steady);
+    vm->cursor = console::Cursor{3, 4, 1, static_cast<std::uint8_t>(c.start), static_cast<std::uint8_t>(c.end)};
+    const std::string out = renderer.update(*vm, true);
+    EXPECT_TRUE(contains(out, "\x1b[3;4H" + c.shape + "\x1b[?25h")) << c.start << "-" << c.end << ": " << out;
+  }
+}
+
 TEST_F(RendererTest, CursorAndMouseReportingFollowTheScreen) {
   Renderer renderer(ColourDepth::rgb24);
   vm->cursor = console::Cursor{7, 9, 1, 12, 13};

@@ -6,14 +6,23 @@
 
 namespace host::sdl {
 
-Box letterbox(int window_w, int window_h) {
+Size base_size(Aspect aspect) {
+  return aspect == Aspect::square ? Size{console::screen_width, console::screen_height} : Size{640, 480};
+}
+
+Box letterbox(int window_w, int window_h, Aspect aspect) {
+  const Size base = base_size(aspect);
   Box box;
-  if (static_cast<long>(window_w) * 3 > static_cast<long>(window_h) * 4) {
+  if (static_cast<long>(window_w) * base.h > static_cast<long>(window_h) * base.w) {
     box.h = window_h;
-    box.w = window_h * 4 / 3;
+    box.w = static_cast<int>(static_cast<long>(window_h) * base.w / base.h);
   } else {
     box.w = window_w;
-    box.h = window_w * 3 / 4;
+    box.h = static_cast<int>(static_cast<long>(window_w) * base.h / base.w);
+  }
+  if (const int whole = box.w / base.w; whole >= 1 && whole * base.w * 100 >= box.w * 85) {
+    box.w = whole * base.w;
+    box.h = whole * base.h;
   }
   box.x = (window_w - box.w) / 2;
   box.y = (window_h - box.h) / 2;

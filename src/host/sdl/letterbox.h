@@ -1,5 +1,10 @@
-// Where the 640x350 screen lies in the window: as large as fits at a 4:3 aspect, centred.
+// Where the 640x350 screen lies in the window: as large as fits at the chosen
+// aspect, centred, and a whole multiple of the picture's size at scale 1 when
+// one fits and gives up little of the room (at most 15 percent), so that the
+// scaled pixels stay even.
 #pragma once
+
+#include "host/settings.h"
 
 namespace host::sdl {
 
@@ -7,7 +12,13 @@ struct Box {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-Box letterbox(int window_w, int window_h);
+// The picture at scale 1: 640x480 at 4:3, 640x350 with square pixels.
+struct Size {
+  int w = 0, h = 0;
+};
+Size base_size(Aspect aspect);
+
+Box letterbox(int window_w, int window_h, Aspect aspect = Aspect::four_by_three);
 
 // A window position to mouse pointer units (8 per text cell: x 0-639, y 0-199), clamped to the screen.
 struct PointerPosition {

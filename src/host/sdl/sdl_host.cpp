@@ -6,16 +6,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "host/host_link.h"
 #include "host/raster.h"
@@ -28,9 +34,6 @@ namespace host::sdl {
 namespace {
 
 using Steady = std::chrono::steady_clock;
-
-constexpr int default_width = 960;
-constexpr int default_height = 720;
 
 // User event codes sent by the link thread.
 enum Code : Sint32 { frame = 1, tone, program_gone, stop_signal };
@@ -85,9 +88,67 @@ void link_thread(Session& session, Uint32 type, std::atomic<bool>& frame_pending
   }
 }
 
+// "VESK Tutorial - VESKTUT": the tutorial and the program that runs now (chain_to keeps the process, not the file).
+std::string title_for(pid_t program) {
+  std::string title = "VESK Tutorial";
+  char path[PATH_MAX];
+  const std::string link = "/proc/" + std::to_string(program) + "/exe";
+  const ssize_t n = program > 0 ? readlink(link.c_str(), path, sizeof path - 1) : -1;
+  if (n <= 0) return title;
+  std::string name(path, static_cast<std::size_t>(n));
+  constexpr std::string_view deleted = " (deleted)";  // the file was replaced while it ran
+  if (name.ends_with(deleted)) name.resize(name.size() - deleted.size());
+  name.erase(0, name.rfind('/') + 1);
+  std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return name.empty() ? title : title + " - " + name;
+}
+
+// The window at VESK_SCALE times the picture's size, else the largest whole multiple that fits the desktop.
+Size initial_size(const Settings& settings) {
+  const Size base = base_size(settings.aspect);
+  int scale = settings.scale;
+  if (scale == 0) {
+    constexpr int decorations = 48;  // title bar and frame
+    scale = 1;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      while (scale < max_scale && (scale + 1) * base.w <= usable.w && (scale + 1) * base.h + decorations <= usable.h) {
+        ++scale;
+      }
+    }
+  }
+  return {scale * base.w, scale * base.h};
+}
+
+// OpenGL drawn by the CPU (llvmpipe and its kind, as under Xvfb or without a graphics driver) or SDL's
+// own software renderer: every full frame then costs real processor time.
+bool renders_in_software(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  void* address = SDL_GL_GetProcAddress("glGetString");
+  if (address == nullptr) return false;
+  GetString get_string = nullptr;
+  std::memcpy(&get_string, &address, sizeof get_string);
+  constexpr unsigned gl_renderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(get_string(gl_renderer));
+  if (name == nullptr) return false;
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (std::strstr(name, software) != nullptr) return true;
+  }
+  return false;
+}
+
+// The picture as the window shows it, drawn one of two ways. With a graphics processor, the raster goes
+// to a texture that the renderer scales, whole, at every change. Where drawing happens on the CPU anyway,
+// the window's own surface is written directly and only the 8x14 blocks that changed since the last frame
+// are scaled and sent, so a blink turn costs a few cells rather than a whole window.
 class Window {
  public:
-  explicit Window(Session& session) : session_(session), pixels_(std::make_unique<Pixels>()) {}
+  explicit Window(Session& session)
+      : session_(session), pixels_(std::make_unique<Pixels>()), shown_(std::make_unique<Pixels>()) {}
   ~Window() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -95,16 +156,30 @@ class Window {
   }
 
   bool open() {
+    const Settings& settings = session_.settings;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    window_ = SDL_CreateWindow("VESK Tutorial", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, default_width,
-                               default_height, SDL_WINDOW_RESIZABLE);
+    const Size size = initial_size(settings);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    title_ = title_for(session_.program);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
     if (window_ == nullptr) return false;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) return false;
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, raster_width,
-                                 raster_height);
-    if (texture_ == nullptr) return false;
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    if (renderer_ != nullptr && renders_in_software(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window system's own buffer, not a renderer's
+      if (!surface_usable()) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    }
+    if (renderer_ != nullptr) {
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, raster_width,
+                                   raster_height);
+      if (texture_ == nullptr) return false;
+      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    } else if (surface_ == nullptr) {
+      return false;
+    }
+    if (!settings.mute) speaker_ = std::make_unique<Speaker>();
     SDL_StartTextInput();
     return true;
   }
@@ -117,7 +192,7 @@ class Window {
       bool got = false;
       std::optional<Steady::time_point> deadline;
       if (blinking_) deadline = blink_change_;
-      if (speaker_.pause_when_silent()) {
+      if (speaker_ != nullptr && speaker_->pause_when_silent()) {
         const Steady::time_point check = Steady::now() + std::chrono::milliseconds(250);
         if (!deadline || check < *deadline) deadline = check;
       }
@@ -132,9 +207,12 @@ class Window {
           if (event.user.code == frame) {
             frame_pending = false;
             dirty_ = true;
+            follow_title();
           } else if (event.user.code == tone) {
-            speaker_.play(static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data1)),
-                          static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data2)));
+            if (speaker_ != nullptr) {
+              speaker_->play(static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data1)),
+                             static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data2)));
+            }
           } else if (event.user.code == program_gone) {
             return 0;
           } else if (event.user.code == stop_signal) {
@@ -161,19 +239,26 @@ class Window {
         send(console::InputEvent{console::InputEvent::Kind::quit, 0, 0, 0, 0, 0});
         break;
       case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surface_ = nullptr;  // SDL makes a new one
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED) {
           dirty_ = true;
+          whole_ = true;
         }
         break;
-      case SDL_KEYDOWN:
-        if (auto key = translate_key(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod)) {
+      case SDL_KEYDOWN: {
+        const SDL_Keysym& keysym = event.key.keysym;
+        if ((keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER) && (keysym.mod & KMOD_ALT) != 0) {
+          if (event.key.repeat == 0) toggle_fullscreen();
+          text_follows_key_ = false;
+        } else if (auto key = translate_key(keysym.scancode, keysym.sym, keysym.mod)) {
           send(*key);
           text_follows_key_ = false;  // its text input, if any, is already sent
         } else {
           text_follows_key_ = true;
         }
         break;
+      }
       case SDL_TEXTINPUT:
         if (text_follows_key_) {
           for (const char* c = event.text.text; *c != '\0'; ++c) {
@@ -192,11 +277,43 @@ class Window {
     }
   }
 
+  void toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    surface_ = nullptr;
+    dirty_ = whole_ = true;
+  }
+
+  // After chain_to the process runs the other program: the title follows.
+  void follow_title() {
+    std::string title = title_for(session_.program);
+    if (title == title_) return;
+    title_ = std::move(title);
+    SDL_SetWindowTitle(window_, title_.c_str());
+  }
+
+  // The size of what is drawn, in pixels (larger than the window's size in points on HiDPI screens).
+  Size output_size() {
+    int w = 0, h = 0;
+    if (renderer_ != nullptr) {
+      SDL_GetRendererOutputSize(renderer_, &w, &h);
+    } else if (surface_ != nullptr || surface_usable()) {
+      w = surface_->w;
+      h = surface_->h;
+    }
+    return {w, h};
+  }
+
   void send_pointer() {
     int wx = 0, wy = 0, ww = 0, wh = 0;
     const Uint32 state = SDL_GetMouseState(&wx, &wy);
     SDL_GetWindowSize(window_, &ww, &wh);
-    const PointerPosition at = pointer_at(letterbox(ww, wh), wx, wy);
+    const Size out = output_size();
+    if (ww > 0 && wh > 0) {  // window points to drawn pixels
+      wx = static_cast<int>(static_cast<long>(wx) * out.w / ww);
+      wy = static_cast<int>(static_cast<long>(wy) * out.h / wh);
+    }
+    const PointerPosition at = pointer_at(letterbox(out.w, out.h, session_.settings.aspect), wx, wy);
     const auto buttons =
         static_cast<std::uint8_t>(((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0));
     const console::InputEvent event{console::InputEvent::Kind::mouse, 0, 0, buttons, static_cast<std::uint16_t>(at.x),
@@ -209,13 +326,46 @@ class Window {
   void draw() {
     dirty_ = false;
     const Steady::time_point now = Steady::now();
-    render(session_.vm, blink_phase(now), *pixels_);
-    blinking_ = blink_matters(session_.vm);
+    const bool still = session_.settings.no_blink;
+    const bool phase = still || blink_phase(now);
+    blinking_ = !still && blink_matters(session_.vm);
     blink_change_ = next_blink_change(now);
-    SDL_UpdateTexture(texture_, nullptr, pixels_->data(), raster_width * static_cast<int>(sizeof(std::uint32_t)));
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const Box box = letterbox(w, h);
+    const std::uint32_t changes = session_.vm.changes.load(std::memory_order_acquire);
+    if (!whole_ && drawn_changes_ == changes) {
+      // Only the blink phase turned: the cells that blink are redrawn in the frame the window shows.
+      std::fill(changed_.begin(), changed_.end(), false);
+      for (const CellAt& cell : render_blinking(session_.vm, phase, *shown_)) {
+        changed_[static_cast<std::size_t>(cell.row * console::text_cols + cell.col)] = true;
+      }
+      present(*shown_);
+      return;
+    }
+    drawn_changes_ = changes;
+    render(session_.vm, phase, *pixels_);
+    for (int row = 0; row < console::text_rows; ++row) {
+      for (int col = 0; col < console::text_cols; ++col) {
+        changed_[static_cast<std::size_t>(row * console::text_cols + col)] =
+            block_changed(col * console::glyph_width, row * console::glyph_height);
+      }
+    }
+    std::swap(pixels_, shown_);
+    present(*shown_);
+  }
+
+  void present(const Pixels& frame) {
+    if (!whole_ && std::ranges::none_of(changed_, [](bool c) { return c; })) return;  // nothing in sight changed
+    if (renderer_ != nullptr) {
+      draw_with_renderer(frame);
+    } else {
+      draw_on_surface(frame);
+    }
+  }
+
+  void draw_with_renderer(const Pixels& frame) {
+    whole_ = false;
+    SDL_UpdateTexture(texture_, nullptr, frame.data(), raster_width * static_cast<int>(sizeof(std::uint32_t)));
+    const Size out = output_size();
+    const Box box = letterbox(out.w, out.h, session_.settings.aspect);
     const SDL_Rect target{box.x, box.y, box.w, box.h};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -223,13 +373,96 @@ class Window {
     SDL_RenderPresent(renderer_);
   }
 
+  // The window's surface, if it holds 0xRRGGBB words as the raster does.
+  bool surface_usable() {
+    if (surface_ == nullptr) {
+      surface_ = SDL_GetWindowSurface(window_);
+      whole_ = true;
+    }
+    if (surface_ == nullptr) return false;
+    const SDL_PixelFormat& format = *surface_->format;
+    if (format.BytesPerPixel != 4 || format.Rmask != 0xFF0000U || format.Gmask != 0xFF00U || format.Bmask != 0xFFU) {
+      surface_ = nullptr;
+      return false;
+    }
+    return true;
+  }
+
+  // Scales the frame's columns [x0, x1) and rows [y0, y1) into the surface; the window rectangle they cover.
+  SDL_Rect scale_block(const Pixels& frame, int x0, int y0, int x1, int y1) {
+    auto first_x = [this](int x) { return box_.x + (x * box_.w + raster_width - 1) / raster_width; };
+    auto first_y = [this](int y) { return box_.y + (y * box_.h + raster_height - 1) / raster_height; };
+    const SDL_Rect rect{first_x(x0), first_y(y0), first_x(x1) - first_x(x0), first_y(y1) - first_y(y0)};
+    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+    for (int dy = rect.y; dy < rect.y + rect.h; ++dy) {
+      auto* line = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(dy) * surface_->pitch);
+      const std::uint32_t* source = frame.data() + static_cast<std::ptrdiff_t>(source_y_[dy - box_.y]) * raster_width;
+      for (int dx = rect.x; dx < rect.x + rect.w; ++dx) line[dx] = source[source_x_[dx - box_.x]];
+    }
+    return rect;
+  }
+
+  void draw_on_surface(const Pixels& frame) {
+    if (!surface_usable()) return;
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+    if (whole_) {
+      whole_ = false;
+      box_ = letterbox(surface_->w, surface_->h, session_.settings.aspect);
+      source_x_.resize(static_cast<std::size_t>(std::max(box_.w, 0)));
+      source_y_.resize(static_cast<std::size_t>(std::max(box_.h, 0)));
+      for (int x = 0; x < box_.w; ++x) source_x_[x] = x * raster_width / box_.w;
+      for (int y = 0; y < box_.h; ++y) source_y_[y] = y * raster_height / box_.h;
+      SDL_FillRect(surface_, nullptr, 0);
+      scale_block(frame, 0, 0, raster_width, raster_height);
+      if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+      SDL_UpdateWindowSurface(window_);
+      return;
+    }
+    // Runs of changed cells along each text row, one rectangle each.
+    std::vector<SDL_Rect> rects;
+    for (int row = 0; row < console::text_rows; ++row) {
+      const auto* flags = changed_.data() + row * console::text_cols;
+      for (int col = 0; col < console::text_cols;) {
+        if (!flags[col]) {
+          ++col;
+          continue;
+        }
+        int end = col + 1;
+        while (end < console::text_cols && flags[end]) ++end;
+        rects.push_back(scale_block(frame, col * console::glyph_width, row * console::glyph_height,
+                                    end * console::glyph_width, (row + 1) * console::glyph_height));
+        col = end;
+      }
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+
+  bool block_changed(int left, int top) const {
+    for (int y = top; y < top + console::glyph_height; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * raster_width + static_cast<std::size_t>(left);
+      if (!std::equal(pixels_->begin() + at, pixels_->begin() + at + console::glyph_width, shown_->begin() + at)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   Session& session_;
-  std::unique_ptr<Pixels> pixels_;
+  std::unique_ptr<Pixels> pixels_;  // the frame being drawn
+  std::unique_ptr<Pixels> shown_;   // the frame the window shows
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;  // none: the window's surface is drawn on directly
   SDL_Texture* texture_ = nullptr;
-  Speaker speaker_;
+  SDL_Surface* surface_ = nullptr;        // owned by the window
+  Box box_;                               // where the picture lies on the surface
+  std::vector<int> source_x_, source_y_;  // for each column and row of the box, the raster's
+  std::unique_ptr<Speaker> speaker_;      // none when muted
+  std::array<bool, console::text_rows * console::text_cols> changed_{};  // cells that differ from the last frame
+  std::uint32_t drawn_changes_ = 0;  // the video memory's change count when the last whole frame was drawn
+  std::string title_;
   bool dirty_ = true;
+  bool whole_ = true;  // the window needs the whole picture again
   bool blinking_ = false;
   Steady::time_point blink_change_{};
   bool text_follows_key_ = false;

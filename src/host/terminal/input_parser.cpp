@@ -169,6 +169,15 @@ std::optional<Sequence> single_shift(std::string_view s) {
   return Sequence{3, event};
 }
 
+// The function key that Esc followed by `c` stands for.
+std::optional<InputEvent> escape_function_key(char c) {
+  if (c >= '1' && c <= '9') return function_key(c - '0');
+  if (c == '0') return function_key(10);
+  if (c == '-') return function_key(11);
+  if (c == '=') return function_key(12);
+  return std::nullopt;
+}
+
 std::size_t utf8_length(unsigned char lead) {
   if (lead >= 0xF0) return 4;
   if (lead >= 0xE0) return 3;
@@ -191,7 +200,8 @@ ParsedInput parse_input(std::string_view bytes, bool settled) {
       } else if (rest.size() >= 2 && rest[1] == 'O') {
         sequence = single_shift(rest);
       } else if (rest.size() >= 2) {
-        sequence = Sequence{1, key(27)};
+        const std::optional<InputEvent> function = escape_function_key(rest[1]);
+        sequence = function ? Sequence{2, function} : Sequence{1, key(27)};
       }
       if (!sequence) {
         if (!settled) break;

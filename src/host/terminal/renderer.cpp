@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
+#include "host/raster.h"
 
 namespace host::terminal {
 
@@ -75,7 +76,8 @@ const std::array<std::string, 256>& utf8_codes() {
   return table;
 }
 
-// The attribute most of the pixels of an 8x7 half cell have.
+// The colour of an 8x7 half cell: the attribute most of its non-zero pixels have, 0 when all are 0.
+// Ink wins over the background, however thin.
 std::uint8_t dominant(const console::VideoMemory& vm, int top, int left) {
   std::array<int, 16> count{};
   for (int y = top; y < top + glyph_height / 2; ++y) {
@@ -83,7 +85,7 @@ std::uint8_t dominant(const console::VideoMemory& vm, int top, int left) {
   }
   std::uint8_t best = 0;
   for (std::uint8_t i = 1; i < 16; ++i) {
-    if (count[i] > count[best]) best = i;
+    if (count[i] > 0 && (best == 0 || count[i] > count[best])) best = i;
   }
   return best;
 }
@@ -207,10 +209,12 @@ std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
       at_row_ = vm.cursor.row;
       at_col_ = vm.cursor.col;
     }
-    // The terminal blinks its own cursor: a blinking block or underline, after the cursor's scan lines.
-    const bool block = vm.cursor.start_line < console::glyph_height / 2;
+    // The terminal draws its own cursor: a block when the scan lines cover half the cell or more, else an
+    // underline; blinking unless told to stay steady.
+    const CursorLines lines = cursor_lines(vm.cursor);
+    const bool block = lines.last - lines.first + 1 >= console::glyph_height / 2;
     if (cursor_block_ != block) {
-      out += block ? "\x1b[1 q" : "\x1b[3 q";
+      out += block ? (steady_cursor_ ? "\x1b[2 q" : "\x1b[1 q") : (steady_cursor_ ? "\x1b[4 q" : "\x1b[3 q");
       cursor_block_ = block;
     }
     if (cursor_shown_ != true) out += "\x1b[?25h";

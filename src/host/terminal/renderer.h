@@ -4,7 +4,8 @@
 // changed: cursor moves, colours (24-bit, or the nearest of 256 or 16 colours)
 // and CP437 characters as their Unicode equivalents. In mode 9 a cell with a
 // recorded character shows it; any other cell shows its 8x14 pixels as an upper
-// half block "▀" in the dominant colours of its upper and lower halves.
+// half block "▀" in the colours of its upper and lower halves: the commonest
+// attribute other than 0 when a half has any, so one-pixel lines stay visible.
 #pragma once
 
 #include <array>
@@ -23,7 +24,8 @@ ColourDepth choose_colour_depth(const char* vesk_colours, const char* colorterm)
 
 class Renderer {
  public:
-  explicit Renderer(ColourDepth depth) : depth_(depth) {}
+  // `steady_cursor`: the terminal's cursor does not blink.
+  explicit Renderer(ColourDepth depth, bool steady_cursor = false) : depth_(depth), steady_cursor_(steady_cursor) {}
 
   // The bytes that turn what the terminal shows into `vm` in this blink phase; empty when nothing changed.
   std::string update(const console::VideoMemory& vm, bool blink_on);
@@ -42,6 +44,7 @@ class Renderer {
   std::string colours(std::uint32_t fg, std::uint32_t bg) const;
 
   ColourDepth depth_;
+  bool steady_cursor_;
   Grid shown_{};
   bool valid_ = false;
   std::optional<std::uint32_t> pen_fg_, pen_bg_;  // the colours in force

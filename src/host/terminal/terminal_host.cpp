@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "console/console.h"
 #include "host/host_link.h"
 #include "host/raster.h"
 #include "host/terminal/input_parser.h"
@@ -25,9 +26,11 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 // Alternate screen, no line wrap, numeric keypad and normal cursor keys, cursor hidden, screen cleared;
-// leaving undoes it all, the mouse reports and the cursor shape included.
+// leaving clears the picture with the cursor at the top (where the alternate screen is missing or off,
+// the program's last screen is then written again as plain text in its own place) and undoes it all,
+// the mouse reports and the cursor shape included.
 constexpr const char* enter_sequence = "\x1b[?1049h\x1b[?7l\x1b[?1l\x1b>\x1b[?25l\x1b[0m\x1b[2J";
-constexpr const char* leave_sequence = "\x1b[0m\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+constexpr const char* leave_sequence = "\x1b[0m\x1b[H\x1b[2J\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
 
 int signal_pipe[2] = {-1, -1};
 
@@ -36,6 +39,31 @@ void on_signal(int signo) {
   const auto byte = static_cast<unsigned char>(signo);
   [[maybe_unused]] const ssize_t n = write(signal_pipe[1], &byte, 1);
   errno = saved;
+}
+
+// Shown once on leaving when cursor keys came while the tutorial's Num Lock was on (they may well have been
+// the arrow keys, so it only says what was seen and what helps).
+constexpr const char* keypad_hint = "vesk: the keypad sent cursor keys; press Num Lock to switch it on for digits.\n";
+
+bool is_cursor_movement(const console::InputEvent& event) {
+  namespace scan = console::scan;
+  if (event.kind != console::InputEvent::Kind::key || event.code != 0) return false;
+  switch (event.scan) {
+    case scan::up:
+    case scan::down:
+    case scan::left:
+    case scan::right:
+    case scan::home:
+    case scan::end:
+    case scan::page_up:
+    case scan::page_down:
+    case scan::insert:
+    case scan::del:
+    case scan::keypad_centre:
+      return true;
+    default:
+      return false;
+  }
 }
 
 constexpr std::array<int, 7> watched_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
@@ -92,7 +120,8 @@ class TerminalHost {
   TerminalHost(Session& session, Tty& tty)
       : session_(session),
         tty_(tty),
-        renderer_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM"))) {}
+        renderer_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM")),
+                  session.settings.no_blink) {}
 
   HostEnd run() {
     tty_.enter();
@@ -114,6 +143,7 @@ class TerminalHost {
       if (dirty_) draw();
     }
     tty_.leave();
+    if (keypad_hint_) session_.notes += keypad_hint;
     return end;
   }
 
@@ -124,7 +154,7 @@ class TerminalHost {
     std::optional<Steady::time_point> deadline;
     if (blinking_) deadline = blink_change_;
     if (!pending_.empty()) {
-      const auto settle = input_at_ + std::chrono::milliseconds(escape_timeout_ms);
+      const Steady::time_point settle = settle_time();
       if (!deadline || settle < *deadline) deadline = settle;
     }
     int timeout = -1;
@@ -148,9 +178,14 @@ class TerminalHost {
     if (fds[1].revents) read_program();
     if (count == 4 && fds[3].revents) session_.drain_errors();
     const Steady::time_point later = Steady::now();
-    if (!pending_.empty() && later >= input_at_ + std::chrono::milliseconds(escape_timeout_ms)) parse(true);
+    if (!pending_.empty() && later >= settle_time()) parse(true);
     if (blinking_ && later >= blink_change_) dirty_ = true;
     return signo;
+  }
+
+  // When the bytes kept back are taken as they stand: a lone Esc waits for the digit of a function key.
+  Steady::time_point settle_time() const {
+    return input_at_ + std::chrono::milliseconds(pending_ == "\x1b" ? escape_digit_window_ms : escape_timeout_ms);
   }
 
   void read_terminal() {
@@ -171,7 +206,12 @@ class TerminalHost {
 
   void parse(bool settled) {
     const ParsedInput parsed = parse_input(pending_, settled);
-    for (const console::InputEvent& event : parsed.events) send_event(session_.socket, event);
+    for (const console::InputEvent& event : parsed.events) {
+      if (is_cursor_movement(event) && (session_.vm.keyboard_flags & console::keyboard_flag::num_lock) != 0) {
+        keypad_hint_ = true;
+      }
+      send_event(session_.socket, event);
+    }
     pending_.erase(0, parsed.used);
   }
 
@@ -181,7 +221,8 @@ class TerminalHost {
       switch (receive_message(session_.socket, message)) {
         case Receive::message:
           if (message.kind == ProgramMessage::Kind::frame) dirty_ = true;
-          if (message.kind == ProgramMessage::Kind::tone && message.frequency >= 37 && message.frequency <= 32766) {
+          if (message.kind == ProgramMessage::Kind::tone && message.frequency >= 37 && message.frequency <= 32766 &&
+              !session_.settings.mute) {
             tty_.write_all("\a");
           }
           break;
@@ -198,8 +239,9 @@ class TerminalHost {
     dirty_ = false;
     if (!fits_) return;
     const Steady::time_point now = Steady::now();
-    tty_.write_all(renderer_.update(session_.vm, blink_phase(now)));
-    blinking_ = has_blinking_text(session_.vm);
+    const bool still = session_.settings.no_blink;
+    tty_.write_all(renderer_.update(session_.vm, still || blink_phase(now)));
+    blinking_ = !still && has_blinking_text(session_.vm);
     blink_change_ = next_blink_change(now);
   }
 
@@ -230,6 +272,7 @@ class TerminalHost {
   Renderer renderer_;
   std::string pending_;  // terminal bytes that began an unfinished sequence
   Steady::time_point input_at_{};
+  bool keypad_hint_ = false;  // cursor keys came while the tutorial's Num Lock was on
   bool fits_ = true;
   bool dirty_ = true;
   bool blinking_ = false;
