@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 8) return 0;
   std::uint64_t raw = 0;
   std::memcpy(&raw, data, 8);
-  constexpr long long first = 315532800;              // 1980-01-01
-  constexpr long long span = 4102444800LL - first;    // to 2100-01-01
+  constexpr long long first = 315532800;            // 1980-01-01
+  constexpr long long span = 4102444800LL - first;  // to 2100-01-01
   const long long seconds = first + static_cast<long long>(raw % static_cast<std::uint64_t>(span));
   const console::TimePoint now{duration_cast<console::Clock::duration>(std::chrono::seconds(seconds))};
   const std::string_view digits(reinterpret_cast<const char*>(data + 8), size - 8);
@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const long long start = duration_cast<std::chrono::seconds>(result.start.time_since_epoch()).count();
       const long long hour_start = seconds - seconds % 3600;
       // Within the window: from 12 hours before the present hour to the end of the present hour.
-      if (start < hour_start - 12 * 3600 || start >= hour_start + 3600) fail("start outside the window", digits, seconds);
+      if (start < hour_start - 12 * 3600 || start >= hour_start + 3600)
+        fail("start outside the window", digits, seconds);
       if (start % 300 != 0) fail("start not on the five minutes", digits, seconds);
       const long long start_local = ((start - 6 * 3600) % 86400 + 86400) % 86400;
       char shown[8];

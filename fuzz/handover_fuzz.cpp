@@ -20,7 +20,8 @@ namespace {
 console::SharedValues values_from(std::string_view data) {
   console::SharedValues v;
   if (data.size() >= 2) {
-    v.section_number = static_cast<std::int16_t>(static_cast<std::uint8_t>(data[0]) | static_cast<std::uint8_t>(data[1]) << 8);
+    v.section_number =
+        static_cast<std::int16_t>(static_cast<std::uint8_t>(data[0]) | static_cast<std::uint8_t>(data[1]) << 8);
     data.remove_prefix(2);
   }
   std::string* texts[] = {&v.tornadic_end_remark, &v.tornadic_begin_remark, &v.trainee_initials,

@@ -61,11 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (answer.message.size() > 79) fail("the message runs past column 80 of row 23", typed, old_field);
   const std::string_view invalid = s3::invalid_sky_code;
   if (answer.message.starts_with(invalid)) {
-    if (field != answer.message.substr(invalid.size())) fail("the rejected entry is not the new field text", typed, old_field);
-    if (field != entry || s3::check_sky_entry(field)) fail("an entry called invalid is not the invalid entry", typed, old_field);
+    if (field != answer.message.substr(invalid.size()))
+      fail("the rejected entry is not the new field text", typed, old_field);
+    if (field != entry || s3::check_sky_entry(field))
+      fail("an entry called invalid is not the invalid entry", typed, old_field);
   } else {
     if (field != old_field) fail("the field text changed without the invalid-code message", typed, old_field);
-    if (!answer.message.empty() && answer.message != s3::improper_after_clr) fail("a message of no known kind", typed, old_field);
+    if (!answer.message.empty() && answer.message != s3::improper_after_clr)
+      fail("a message of no known kind", typed, old_field);
     if (answer.message == s3::improper_after_clr && !(entry.size() > 3 && entry.starts_with("CLR")))
       fail("improper character after CLR without CLR and more", typed, old_field);
   }

@@ -9,7 +9,7 @@ namespace console {
 namespace {
 
 constexpr std::string_view header = "vesk-handover 1";
-constexpr std::size_t max_value_length = 1024;
+constexpr std::size_t max_value_length = 4096;  // a path as long as the system allows
 
 std::string escape(std::string_view value) {
   static constexpr char hex[] = "0123456789ABCDEF";
@@ -27,10 +27,13 @@ std::string escape(std::string_view value) {
   return out;
 }
 
+// Only the encoder's own form is accepted: printable ASCII and %XX escapes.
 std::optional<std::string> unescape(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%') {
+      const auto u = static_cast<unsigned char>(text[i]);
+      if (u < 0x20 || u >= 0x7F) return std::nullopt;
       out += text[i];
       continue;
     }
@@ -92,9 +95,9 @@ std::optional<SharedValues> decode_handover(std::string_view text) {
     const auto line = next_line(text);
     if (!line) return std::nullopt;
     const auto raw = value_of(*line, name);
-    if (!raw || raw->size() > max_value_length) return std::nullopt;
+    if (!raw) return std::nullopt;
     auto value = unescape(*raw);
-    if (!value) return std::nullopt;
+    if (!value || value->size() > max_value_length) return std::nullopt;
     *target = std::move(*value);
   }
   if (!text.empty()) return std::nullopt;

@@ -70,6 +70,16 @@ TEST(Handover, RoundTripKeepsEveryValue) {
   EXPECT_EQ(console::decode_handover(console::encode_handover(values)), values);
 }
 
+TEST(Handover, LongAndNonAsciiValuesSurviveTheRoundTrip) {
+  console::SharedValues long_path;
+  long_path.section_number = 2;
+  long_path.program_directory = "/" + std::string(1024, 'a') + "/";
+  console::SharedValues wide;
+  for (int i = 0; i < 60; ++i) wide.program_directory += "\u6559\u80b2";  // 360 bytes, 1080 escaped
+  for (const auto& values : {long_path, wide})
+    EXPECT_EQ(console::decode_handover(console::encode_handover(values)), values);
+}
+
 TEST(Handover, MalformedDataIsRejected) {
   const std::string good = console::encode_handover(console::SharedValues{});
   const std::string cases[] = {
@@ -82,6 +92,11 @@ TEST(Handover, MalformedDataIsRejected) {
       std::string("vesk-handover 1\nsection=x\n") + good.substr(good.find("end_remark")),
       std::string("vesk-handover 1\nsection=1\nend_remark=%G1\n") + good.substr(good.find("begin_remark")),
       std::string("vesk-handover 1\nsection=1\nend_remark=%4\n") + good.substr(good.find("begin_remark")),
+      // Bytes the encoder always escapes, written raw.
+      std::string("vesk-handover 1\nsection=2\nend_remark=\xC3\xA9\n") + good.substr(good.find("begin_remark")),
+      std::string("vesk-handover 1\nsection=2\nend_remark=a\tb\n") + good.substr(good.find("begin_remark")),
+      std::string("vesk-handover 1\nsection=2\nend_remark=") + std::string(4097, 'x') + "\n" +
+          good.substr(good.find("begin_remark")),
   };
   for (const auto& text : cases) EXPECT_FALSE(console::decode_handover(text).has_value()) << text;
 }

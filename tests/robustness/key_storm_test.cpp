@@ -137,8 +137,8 @@ void script_storm(ScriptedDevice& device, long count, std::uint32_t seed) {
 
 struct StormReport {
   long keys = 0;
-  int restarts = 0;       // planned ends of the program, after which the storm went on from the section's start
-  int hand_overs = 0;     // chain_to between the programs
+  int restarts = 0;    // planned ends of the program, after which the storm went on from the section's start
+  int hand_overs = 0;  // chain_to between the programs
   double virtual_hours = 0;
 };
 

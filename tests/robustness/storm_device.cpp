@@ -27,8 +27,8 @@ std::string insane_video(const console::VideoMemory& vm, bool with_pixels) {
     for (int col = 1; col <= console::text_cols; ++col) {
       const console::Cell& cell = vm.cell(row, col);
       if (cell.fg > 15 || cell.bg > 15 || cell.blink > 1)
-        return "cell " + std::to_string(row) + "," + std::to_string(col) + " colours " + std::to_string(cell.fg) +
-               "/" + std::to_string(cell.bg) + " blink " + std::to_string(cell.blink);
+        return "cell " + std::to_string(row) + "," + std::to_string(col) + " colours " + std::to_string(cell.fg) + "/" +
+               std::to_string(cell.bg) + " blink " + std::to_string(cell.blink);
     }
   }
   if (with_pixels) {
@@ -72,8 +72,7 @@ std::optional<console::InputEvent> StormDevice::take_event() {
   if (event) {
     progress();
     ++events_taken;
-    if (event->kind == console::InputEvent::Kind::key || event->kind == console::InputEvent::Kind::keypad)
-      ++keys_taken;
+    if (event->kind == console::InputEvent::Kind::key || event->kind == console::InputEvent::Kind::keypad) ++keys_taken;
   }
   return event;
 }

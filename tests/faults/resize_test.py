@@ -1,0 +1,43 @@
+"""The terminal shrunk below 80x25 and enlarged again: a message, then the screen back exactly."""
+import sys
+import time
+
+from faults_support import ABOUT, ENTER, SPACE, TITLE, Terminal, check, need, run_tests, wait_for
+
+need("tmux")
+PROGRAM = sys.argv[1]
+MESSAGE = "Please enlarge the terminal to at least 80x25."
+
+
+def resize(pane, cols, rows):
+    pane.tmux("resize-window", "-t", pane.name, "-x", str(cols), "-y", str(rows))
+
+
+def full_capture(pane):
+    """Every cell as it looks: its character and background, and the foreground of a visible character."""
+    return [[(ch, fg if ch != " " else None, bg) for ch, fg, bg in row] for row in pane.capture()]
+
+
+def shrink_and_enlarge(cols, rows):
+    def test():
+        pane = Terminal([PROGRAM])
+        try:
+            pane.wait_text(TITLE)
+            pane.press(SPACE)
+            pane.wait_text(ABOUT)  # a screen without a clock: it must come back cell for cell
+            time.sleep(0.5)
+            before = full_capture(pane)
+            resize(pane, cols, rows)
+            # The message may be wrapped to the narrow terminal's width.
+            wait_for("the message", lambda: MESSAGE in " ".join(pane.screen().split()), timeout=5)
+            resize(pane, 80, 25)
+            wait_for("the screen back exactly", lambda: full_capture(pane) == before, timeout=5)
+            pane.press(ENTER)  # and it still answers keys
+            pane.wait_text("Strike the ENTER key to proceed")
+        finally:
+            pane.close()
+    test.__name__ = "shrunk_to_%dx%d_and_back" % (cols, rows)
+    return test
+
+
+run_tests(shrink_and_enlarge(79, 25), shrink_and_enlarge(80, 24), shrink_and_enlarge(40, 12))
