@@ -1,5 +1,7 @@
 // Time to draw one full frame: the 640x350 raster in text mode and in mode 9,
-// and the terminal renderer's full redraw and its no-change pass.
+// and the terminal renderer's full redraw and its no-change pass. Each figure is the
+// median of seven batches.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -12,12 +14,19 @@
 
 namespace {
 
+// The median over seven batches of `calls` calls, in microseconds per call (a busy machine
+// slows some batches; the median keeps them out).
 template <typename Work>
 double microseconds_per_call(int calls, Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) work(i);
-  const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-  return spent.count() / calls;
+  std::array<double, 7> batches{};
+  for (double& batch : batches) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) work(i);
+    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+    batch = spent.count() / calls;
+  }
+  std::sort(batches.begin(), batches.end());
+  return batches[batches.size() / 2];
 }
 
 }  // namespace
@@ -50,6 +59,9 @@ int main() {
   });
   std::printf("raster, text mode:      %8.1f us per frame\n", text);
   std::printf("raster, mode 9:         %8.1f us per frame\n", graphics);
+  std::printf("RESULT|raster, 640x350 frame, text mode|0.5 ms|%.3f ms|%s\n", text / 1000, text < 500 ? "pass" : "MISS");
+  std::printf("RESULT|raster, 640x350 frame, mode 9|0.5 ms|%.3f ms|%s\n", graphics / 1000,
+              graphics < 500 ? "pass" : "MISS");
 
   for (console::ScreenMode mode : {console::ScreenMode::text, console::ScreenMode::graphics}) {
     vm->mode = mode;

@@ -145,15 +145,20 @@ void HostLinkDevice::read_waiting() {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        may_have_input_ = false;
+        return;
+      }
       throw console::ProgramEnd{1};
     }
   }
 }
 
+// The socket is read only after poll() said it has something, so an idle wait costs
+// one poll() and no failed receives.
 bool HostLinkDevice::wait_event(console::TimePoint deadline) {
   for (;;) {
-    read_waiting();
+    if (may_have_input_) read_waiting();
     if (!events_.empty()) return true;
     const console::TimePoint now = console::Clock::now();
     if (now >= deadline) return false;
@@ -161,12 +166,13 @@ bool HostLinkDevice::wait_event(console::TimePoint deadline) {
     const auto cap = std::chrono::hours(1);
     const auto wait = left > cap ? cap : std::chrono::ceil<std::chrono::milliseconds>(left);
     pollfd watched{socket_, POLLIN, 0};
-    poll(&watched, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
+    if (poll(&watched, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count())) > 0)
+      may_have_input_ = true;
   }
 }
 
 std::optional<console::InputEvent> HostLinkDevice::take_event() {
-  if (events_.empty()) read_waiting();
+  if (events_.empty() && may_have_input_) read_waiting();
   if (events_.empty()) return std::nullopt;
   const console::InputEvent event = events_.front();
   events_.pop_front();

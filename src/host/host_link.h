@@ -91,6 +91,7 @@ class HostLinkDevice : public console::Device {
   SharedVideo video_;
   int socket_;
   std::deque<console::InputEvent> events_;
+  bool may_have_input_ = true;  // false after a read found the socket empty, until poll() says otherwise
   std::optional<std::uint32_t> presented_;
 };
 

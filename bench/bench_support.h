@@ -1,0 +1,553 @@
+// What the benchmarks share: a program started under a display host in a
+// pseudo-terminal, the host's video memory mapped for reading, a small model of
+// the terminal fed with what the host writes, CPU time and peak memory from
+// /proc, and roads of keys with the screen each key is typed at (worked out on
+// the scripted device, so a benchmark types only when the real program is there).
+#pragma once
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/video_memory.h"
+#include "support/scripted_device.h"
+#include "support/walk/walk.h"
+
+namespace bench {
+
+using Steady = std::chrono::steady_clock;
+
+inline double ms_between(Steady::time_point a, Steady::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+inline double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The program beside this benchmark's build folder: <build>/bin/<name>.
+inline std::string built_program(const char* name) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  const std::string exe(self, n > 0 ? static_cast<std::size_t>(n) : 0);
+  return exe.substr(0, exe.rfind('/') + 1) + "../bin/" + name;
+}
+
+// ---------------------------------------------------------------- /proc
+
+inline std::string read_text(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Nanoseconds the process's threads have run (schedstat: far finer than clock ticks).
+inline long long cpu_ns(pid_t pid) {
+  long long total = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (dir == nullptr) return 0;
+  while (dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::istringstream in(read_text(tasks + "/" + entry->d_name + "/schedstat"));
+    long long ns = 0;
+    if (in >> ns) total += ns;
+  }
+  closedir(dir);
+  return total;
+}
+
+inline std::vector<pid_t> children_of(pid_t pid) {
+  std::vector<pid_t> out;
+  std::istringstream in(read_text("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+  for (pid_t child; in >> child;) out.push_back(child);
+  return out;
+}
+
+// The process and all its descendants.
+inline std::vector<pid_t> family(pid_t pid) {
+  std::vector<pid_t> out{pid};
+  for (std::size_t i = 0; i < out.size(); ++i)
+    for (pid_t child : children_of(out[i])) out.push_back(child);
+  return out;
+}
+
+inline long long family_cpu_ns(pid_t pid) {
+  long long total = 0;
+  for (pid_t p : family(pid)) total += cpu_ns(p);
+  return total;
+}
+
+// A line's number from /proc/<pid>/status (kB for VmHWM, VmRSS); -1 when absent.
+inline long status_kb(pid_t pid, const char* field) {
+  std::istringstream in(read_text("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(field, 0) == 0 && line.size() > std::strlen(field) && line[std::strlen(field)] == ':')
+      return std::atol(line.c_str() + std::strlen(field) + 1);
+  }
+  return -1;
+}
+
+inline std::string comm(pid_t pid) {
+  std::string name = read_text("/proc/" + std::to_string(pid) + "/comm");
+  while (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
+}
+
+// The host's video memory, found among its open files and mapped read-only.
+inline const console::VideoMemory* map_host_video(pid_t host) {
+  const std::string fds = "/proc/" + std::to_string(host) + "/fd";
+  DIR* dir = opendir(fds.c_str());
+  if (dir == nullptr) return nullptr;
+  const console::VideoMemory* vm = nullptr;
+  while (dirent* entry = readdir(dir)) {
+    char target[256] = {};
+    const std::string path = fds + "/" + entry->d_name;
+    if (readlink(path.c_str(), target, sizeof target - 1) <= 0 || std::strstr(target, "memfd:vesk-video") == nullptr)
+      continue;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    void* at = mmap(nullptr, sizeof(console::VideoMemory), PROT_READ, MAP_SHARED, fd, 0);
+    close(fd);
+    if (at != MAP_FAILED) vm = static_cast<const console::VideoMemory*>(at);
+    break;
+  }
+  closedir(dir);
+  return vm;
+}
+
+// ---------------------------------------------------------------- the terminal
+
+// What a terminal shows after the host's output: the characters of 80x25 cells.
+// It understands what the host writes (cursor moves, colours, clears, text);
+// other sequences are skipped.
+class TerminalModel {
+ public:
+  TerminalModel() { clear(); }
+  void feed(const char* data, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) byte(static_cast<unsigned char>(data[i]));
+  }
+  const std::string& at(int row, int col) const { return cells_[row][col]; }  // 0-based, UTF-8
+  // A cell's colours as written: 0xRRGGBB, or an index | indexed for 256 and 16 colours.
+  static constexpr std::uint32_t indexed = 0x80000000U;
+  std::uint32_t fg(int row, int col) const { return fg_[row][col]; }
+  std::uint32_t bg(int row, int col) const { return bg_[row][col]; }
+  bool cursor_shown() const { return cursor_shown_; }
+  int cursor_row() const { return row_; }
+  int cursor_col() const { return col_; }
+  bool blank() const {
+    for (const auto& row : cells_)
+      for (const std::string& c : row)
+        if (c != " ") return false;
+    return true;
+  }
+
+ private:
+  void clear() {
+    for (auto& row : cells_) row.fill(" ");
+    for (auto& row : fg_) row.fill(pen_fg_);
+    for (auto& row : bg_) row.fill(pen_bg_);
+  }
+  void put(const std::string& ch) {
+    if (row_ < console::text_rows && col_ < console::text_cols) {
+      cells_[row_][col_] = ch;
+      fg_[row_][col_] = pen_fg_;
+      bg_[row_][col_] = pen_bg_;
+    }
+    if (col_ < console::text_cols) ++col_;
+  }
+  void byte(unsigned char b) {
+    switch (state_) {
+      case State::text:
+        if (b == 0x1b) {
+          state_ = State::escape;
+        } else if (b == '\r') {
+          col_ = 0;
+        } else if (b == '\n') {
+          row_ = std::min(row_ + 1, console::text_rows - 1);
+        } else if (b >= 0x80 && b < 0xC0 && !utf8_.empty()) {
+          utf8_ += static_cast<char>(b);
+          if (utf8_.size() == utf8_length_) {
+            put(utf8_);
+            utf8_.clear();
+          }
+        } else if (b >= 0xC0) {
+          utf8_ = std::string(1, static_cast<char>(b));
+          utf8_length_ = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        } else if (b >= 0x20 && b < 0x7f) {
+          put(std::string(1, static_cast<char>(b)));
+        }
+        break;
+      case State::escape:
+        if (b == '[') {
+          state_ = State::csi;
+          params_.clear();
+        } else {
+          state_ = State::text;  // ESC > and the like
+        }
+        break;
+      case State::csi:
+        if (b >= 0x40 && b <= 0x7e) {
+          finish_csi(static_cast<char>(b));
+          state_ = State::text;
+        } else {
+          params_ += static_cast<char>(b);
+        }
+        break;
+    }
+  }
+  void finish_csi(char final) {
+    if (params_ == "?25" && final == 'h') cursor_shown_ = true;
+    if (params_ == "?25" && final == 'l') cursor_shown_ = false;
+    if (!params_.empty() && (params_[0] == '?' || params_[0] == '>')) return;
+    std::vector<int> p;
+    std::istringstream in(params_);
+    for (std::string part; std::getline(in, part, ';');) p.push_back(part.empty() ? 0 : std::atoi(part.c_str()));
+    if (final == 'm') {
+      if (p.empty()) p.push_back(0);
+      for (std::size_t i = 0; i < p.size(); ++i) {
+        const int v = p[i];
+        std::uint32_t* pen = (v == 38 || (v >= 30 && v <= 37) || (v >= 90 && v <= 97)) ? &pen_fg_ : &pen_bg_;
+        if (v == 0) {
+          pen_fg_ = indexed | 7;
+          pen_bg_ = indexed | 0;
+        } else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
+          *pen = static_cast<std::uint32_t>(p[i + 2] << 16 | p[i + 3] << 8 | p[i + 4]);
+          i += 4;
+        } else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+          *pen = indexed | static_cast<std::uint32_t>(p[i + 2]);
+          i += 2;
+        } else if ((v >= 30 && v <= 37) || (v >= 40 && v <= 47)) {
+          *pen = indexed | static_cast<std::uint32_t>(v % 10);
+        } else if ((v >= 90 && v <= 97) || (v >= 100 && v <= 107)) {
+          *pen = indexed | static_cast<std::uint32_t>(8 + v % 10);
+        }
+      }
+      return;
+    }
+    if (final == 'H') {
+      row_ = std::clamp((p.size() > 0 && p[0] > 0 ? p[0] : 1) - 1, 0, console::text_rows - 1);
+      col_ = std::clamp((p.size() > 1 && p[1] > 0 ? p[1] : 1) - 1, 0, console::text_cols - 1);
+    } else if (final == 'J' && !p.empty() && p[0] == 2) {
+      clear();
+    }
+  }
+  enum class State { text, escape, csi };
+  State state_ = State::text;
+  std::string params_, utf8_;
+  std::size_t utf8_length_ = 0;
+  int row_ = 0, col_ = 0;
+  bool cursor_shown_ = true;
+  std::uint32_t pen_fg_ = indexed | 7, pen_bg_ = indexed | 0;
+  std::array<std::array<std::string, console::text_cols>, console::text_rows> cells_;
+  std::array<std::array<std::uint32_t, console::text_cols>, console::text_rows> fg_{}, bg_{};
+};
+
+// ---------------------------------------------------------------- screens and roads
+
+// One screen as the programs left it in video memory.
+struct Screen {
+  console::ScreenMode mode = console::ScreenMode::text;
+  std::array<std::uint8_t, 16> palette{};
+  std::array<std::array<console::Cell, console::text_cols>, console::text_rows> cells{};
+
+  static Screen of(const console::VideoMemory& vm) {
+    Screen s;
+    s.mode = vm.mode;
+    std::copy(std::begin(vm.palette), std::end(vm.palette), s.palette.begin());
+    for (int r = 0; r < console::text_rows; ++r)
+      for (int c = 0; c < console::text_cols; ++c) s.cells[r][c] = vm.cells[r][c];
+    return s;
+  }
+  bool row_equals(const Screen& other, int row) const {
+    return mode == other.mode && palette == other.palette && cells[row] == other.cells[row];
+  }
+  bool row_text_equals(const console::VideoMemory& vm, int row) const {
+    if (vm.mode != mode) return false;
+    for (int c = 0; c < console::text_cols; ++c)
+      if (vm.cells[row][c].code != cells[row][c].code) return false;
+    return true;
+  }
+  // What the terminal shows in a cell: its character, or "" where it depends on the blink phase
+  // or is a picture (mode 9 blocks).
+  std::string expected_glyph(int row, int col) const {
+    const console::Cell& cell = cells[row][col];
+    const bool printed = cell.code != ' ' && cell.code != 0;
+    if (mode == console::ScreenMode::graphics) return printed ? console::cp437_to_utf8(cell.code) : "";
+    if (cell.blink) return "";
+    if (!printed || console::ega_rgb(palette[cell.fg & 15] & 63) == console::ega_rgb(palette[cell.bg & 15] & 63))
+      return " ";
+    return console::cp437_to_utf8(cell.code);
+  }
+  // The terminal shows this screen (the rows in `rows`; all when empty).
+  bool shown_by(const TerminalModel& term, const std::vector<int>& rows = {}) const {
+    auto check = [&](int r) {
+      for (int c = 0; c < console::text_cols; ++c) {
+        const std::string want = expected_glyph(r, c);
+        if (!want.empty() && term.at(r, c) != want) return false;
+      }
+      return true;
+    };
+    if (rows.empty()) {
+      for (int r = 0; r < console::text_rows; ++r)
+        if (!check(r)) return false;
+      return true;
+    }
+    return std::all_of(rows.begin(), rows.end(), check);
+  }
+};
+
+// A key as the pseudo-terminal receives it and as the scripted device gives it.
+struct Key {
+  std::string terminal;  // bytes written into the pseudo-terminal
+  std::string dos;       // the scripted device's key ("" when `pad`)
+  bool pad = false;      // a numeric keypad key
+};
+
+inline Key typed(char c) { return Key{std::string(1, c), std::string(1, c), false}; }
+inline Key pad_key(char digit) { return Key{std::string(1, digit), "", true}; }
+inline const Key enter{"\r", "\r", false};
+inline const Key space{" ", " ", false};
+inline const Key down{"\x1b[B", std::string("\0\x50", 2), false};
+inline const Key up{"\x1b[A", std::string("\0\x48", 2), false};
+
+inline std::vector<Key> keys_of(const std::string& text) {
+  std::vector<Key> out;
+  for (char c : text) out.push_back(typed(c));
+  return out;
+}
+inline std::vector<Key> pads_of(const std::string& digits) {
+  std::vector<Key> out;
+  for (char c : digits) out.push_back(pad_key(c));
+  return out;
+}
+inline std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The screen at which each key of a road is typed (and the screen after the last), with the
+// rows that do not depend on the clock or on how long the trainee waited.
+struct Road {
+  std::vector<Key> keys;
+  std::vector<Screen> screens;         // keys.size() + 1
+  std::vector<std::vector<int>> rows;  // the stable rows of each screen
+};
+
+namespace detail {
+
+class RecordingDevice : public testing_support::ScriptedDevice {
+ public:
+  using ScriptedDevice::ScriptedDevice;
+  std::optional<console::InputEvent> take_event() override {
+    auto event = ScriptedDevice::take_event();
+    if (event) screens.push_back(Screen::of(video()));
+    return event;
+  }
+  std::vector<Screen> screens;
+};
+
+inline std::vector<Screen> scripted_screens(const std::vector<Key>& keys, console::TimePoint start, double reading) {
+  RecordingDevice device(start);
+  for (const Key& k : keys) {
+    device.wait(reading);
+    if (k.pad)
+      device.keypad(k.terminal[0]);
+    else
+      device.key(k.dos);
+  }
+  device.wait(reading);
+  testing_support::walk(device, "vesktut");
+  device.screens.push_back(Screen::of(device.video()));
+  return device.screens;
+}
+
+}  // namespace detail
+
+inline Road plan_road(std::vector<Key> keys) {
+  const auto now = std::chrono::time_point_cast<console::Clock::duration>(console::Clock::now());
+  const std::vector<Screen> a = detail::scripted_screens(keys, now, 60);
+  const std::vector<Screen> b =
+      detail::scripted_screens(keys, now + std::chrono::seconds(86400 + 3 * 3600 + 17 * 60), 60);
+  const std::vector<Screen> c = detail::scripted_screens(keys, now, 67.3);
+  Road road{std::move(keys), a, {}};
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    std::vector<int> rows;
+    for (int r = 0; r < console::text_rows; ++r)
+      if (i < b.size() && i < c.size() && a[i].row_equals(b[i], r) && a[i].row_equals(c[i], r)) rows.push_back(r);
+    road.rows.push_back(rows);
+  }
+  return road;
+}
+
+// ---------------------------------------------------------------- a program under the terminal host
+
+class Hosted {
+ public:
+  // Starts `program` under a host with the given environment additions; `terminal`: the
+  // terminal host in an 80x25 pseudo-terminal (else what the environment chooses).
+  Hosted(const std::string& program, const std::vector<std::pair<std::string, std::string>>& env) {
+    winsize size{};
+    size.ws_row = console::text_rows;
+    size.ws_col = console::text_cols;
+    started = Steady::now();
+    host = forkpty(&master, nullptr, nullptr, &size);
+    if (host == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      setenv("COLORTERM", "truecolor", 1);
+      for (const auto& [name, value] : env) {
+        if (value.empty())
+          unsetenv(name.c_str());
+        else
+          setenv(name.c_str(), value.c_str(), 1);
+      }
+      char* const args[] = {const_cast<char*>(program.c_str()), nullptr};
+      execv(program.c_str(), args);
+      _exit(127);
+    }
+  }
+  ~Hosted() { stop(); }
+  Hosted(const Hosted&) = delete;
+  Hosted& operator=(const Hosted&) = delete;
+
+  bool ok() const { return host > 0; }
+
+  // The program under the host (the host's child; it keeps its id across chain_to).
+  pid_t program() const {
+    for (pid_t child : children_of(host))
+      if (comm(child).rfind("vesk", 0) == 0) return child;
+    return -1;
+  }
+
+  const console::VideoMemory* video() {
+    if (vm == nullptr) vm = map_host_video(host);
+    return vm;
+  }
+
+  // Reads what the host writes for up to `ms` (returns earlier once `done` holds after a read).
+  // Every read goes to the terminal model; returns the bytes read.
+  std::size_t pump(double ms, const std::function<bool()>& done = {}) {
+    const Steady::time_point end = Steady::now() + std::chrono::microseconds(static_cast<long long>(ms * 1000));
+    std::size_t total = 0;
+    char buffer[65536];
+    for (;;) {
+      const Steady::time_point now = Steady::now();
+      if (now >= end) return total;
+      pollfd fd{master, POLLIN, 0};
+      const int left = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(end - now).count());
+      if (poll(&fd, 1, std::min(left, 20)) > 0) {
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) return total;
+        last_output = Steady::now();
+        bytes += static_cast<std::size_t>(n);
+        total += static_cast<std::size_t>(n);
+        terminal.feed(buffer, static_cast<std::size_t>(n));
+      }
+      if (done && done()) return total;
+    }
+  }
+
+  // Types a key: into the pseudo-terminal, or through `typist` (a window's keyboard).
+  void type(const Key& key) {
+    if (typist) {
+      typist(key);
+      return;
+    }
+    [[maybe_unused]] const ssize_t n = write(master, key.terminal.data(), key.terminal.size());
+  }
+  std::function<void(const Key&)> typist;
+
+  // Waits until the video memory shows `screen` on `rows` (text only); false after `timeout_ms`.
+  bool wait_for(const Screen& screen, const std::vector<int>& rows, double timeout_ms = 30000) {
+    auto there = [&] {
+      const console::VideoMemory* v = video();
+      return v != nullptr &&
+             std::all_of(rows.begin(), rows.end(), [&](int r) { return screen.row_text_equals(*v, r); });
+    };
+    pump(timeout_ms, there);
+    return there();
+  }
+
+  // Types the road's keys from `from` up to (not including) `to`, each at its screen.
+  bool follow(const Road& road, std::size_t from, std::size_t to, double settle_ms = 200) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (!wait_for(road.screens[i], road.rows[i])) {
+        std::fprintf(stderr, "road: the screen before key %zu did not come\n", i + 1);
+        return false;
+      }
+      pump(settle_ms);
+      type(road.keys[i]);
+    }
+    return wait_for(road.screens[to], road.rows[to]);
+  }
+
+  void stop() {
+    if (host <= 0) return;
+    const Key f10{"\x1b[21~", "", false};
+    type(f10);
+    pump(300);
+    int status = 0;
+    if (waitpid(host, &status, WNOHANG) == 0) {
+      kill(host, SIGTERM);
+      pump(200);
+      waitpid(host, &status, 0);
+    }
+    if (vm != nullptr) munmap(const_cast<console::VideoMemory*>(vm), sizeof(console::VideoMemory));
+    close(master);
+    host = -1;
+  }
+
+  pid_t host = -1;
+  int master = -1;
+  Steady::time_point started;
+  Steady::time_point last_output{};
+  std::size_t bytes = 0;
+  TerminalModel terminal;
+
+ private:
+  const console::VideoMemory* vm = nullptr;
+};
+
+// The roads the benchmarks take, from the title screen.
+inline std::vector<Key> to_main_menu() { return {space, enter, enter}; }
+// Main menu 2: section 2 in the other program, its introduction, keypads lesson and tour, to the SIGN request.
+inline std::vector<Key> to_sign_request() {
+  std::vector<Key> keys = to_main_menu() + keys_of("2");
+  for (int i = 0; i < 1 + 4 + 8; ++i) keys.push_back(enter);
+  return keys;
+}
+// Main menu 1: section 1, and "s" at its offer: the sensor browser.
+inline std::vector<Key> to_sensor_browser() { return to_main_menu() + std::vector<Key>{typed('1'), enter, typed('s')}; }
+
+// A line for the table of bench/run.sh: goal, limit, measured, pass or miss.
+inline void result_line(const char* goal, const char* limit, double measured, const char* unit, bool pass) {
+  std::printf("RESULT|%s|%s|%.3f %s|%s\n", goal, limit, measured, unit, pass ? "pass" : "MISS");
+}
+inline void report_line(const char* goal, const std::string& measured) {
+  std::printf("RESULT|%s|reported|%s|-\n", goal, measured.c_str());
+}
+
+}  // namespace bench

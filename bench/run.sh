@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, in build-perf/) and runs every one; prints one table:
+# goal, limit, measured, pass or miss. The full output goes to build-perf/bench/log.txt.
+#
+#   bench/run.sh                      everything (about 12 minutes)
+#   VESK_BENCH_REPEATS=1 bench/run.sh one 10 s measurement per idle place instead of three
+#   VESK_BENCH_DISPLAY=:71            the X display for the window benchmark; an Xvfb of our
+#                                     own is started there when none answers
+# Benchmarks report; they never fail: the script ends with 0 whatever was measured.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=build-perf
+display=${VESK_BENCH_DISPLAY:-:71}
+
+# What the benchmarks need beyond the tutorial's own build: the test library (the roads are
+# planned on the scripted device), ncurses for the comparison (and its terminfo entry for 24-bit
+# colour), Xvfb and the XTest and DAMAGE libraries for the window.
+./tools/setup.sh >/dev/null || echo "bench/run.sh: tools/setup.sh failed; going on" >&2
+missing=()
+for p in libgtest-dev libncurses-dev ncurses-term libxtst-dev libxdamage-dev xvfb x11-utils; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" \
+    >/dev/null || echo "bench/run.sh: could not install ${missing[*]}" >&2
+fi
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 0
+# Only what the benchmarks run: the two programs and the benchmarks themselves.
+targets=(vesktut vesksup)
+for source in bench/*.cpp; do targets+=("$(basename "$source" .cpp)"); done
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >"$build/bench-build.log" 2>&1 ||
+  echo "bench/run.sh: some benchmarks did not build (see $build/bench-build.log)" >&2
+
+xvfb_pid=
+if ! DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
+
+log=$build/bench/log.txt
+mkdir -p "$build/bench"
+{
+  echo "started $(date -u '+%Y-%m-%d %H:%M:%S') UTC on $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "commit $(git rev-parse --short HEAD 2>/dev/null) with $(git status --porcelain 2>/dev/null | wc -l) files changed or new"
+} >"$log"
+for bench in raster_frame output_economy terminal_host window_host; do
+  [ -x "$build/bench/$bench" ] || { echo "== $bench: not built" >>"$log"; continue; }
+  echo "== $bench" >>"$log"
+  if [ "$bench" = window_host ]; then
+    DISPLAY=$display "$build/bench/$bench" >>"$log" 2>&1
+  else
+    "$build/bench/$bench" >>"$log" 2>&1
+  fi
+  echo "   load average $(cut -d' ' -f1-3 /proc/loadavg)" >>"$log"
+done
+echo "ended $(date -u '+%H:%M:%S') UTC; load average $(cut -d' ' -f1-3 /proc/loadavg)" >>"$log"
+
+grep -v '^RESULT|' "$log"
+echo
+{
+  echo "goal|limit|measured|pass/miss"
+  grep '^RESULT|' "$log" | cut -d'|' -f2-
+} | column -t -s '|'
+exit 0

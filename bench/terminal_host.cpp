@@ -1,0 +1,262 @@
+// The tutorial under the terminal host in a pseudo-terminal, measured from outside:
+//   idle     CPU time of host and program together (every thread, from schedstat) over 10 s
+//            at the beeping title screen, the About screen's ENTER prompt, an ENTER prompt
+//            with the running clock (section 2's tour) and the SIGN request of section 2 (a
+//            keypad wait in the other program);
+//   latency  from a key written into the pseudo-terminal to the changed cells written out,
+//            Down and Up in turn in the sensor browser, ~200 keys;
+//   start    from the start of the program to the first complete title screen on the terminal;
+//   chain    from the exec of the other program (main menu 2) to its first frame, and whether
+//            a blank screen came in between;
+//   memory   peak resident size of the host and of each program.
+//
+// Usage: terminal_host [idle|latency|start|chain|memory ...]  (all when none is named)
+//        terminal_host hold   (stays 40 s at the SIGN request, for a profiler)
+#include <set>
+
+#include "bench_support.h"
+
+namespace {
+
+using namespace bench;
+
+const std::vector<std::pair<std::string, std::string>> terminal_env = {
+    {"VESK_DISPLAY", "terminal"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+
+constexpr double idle_limit_percent = 0.2;
+int repeats = 3;  // VESK_BENCH_REPEATS: measurements of each idle place (the median counts)
+
+long long switches(pid_t pid) {
+  long long total = 0;
+  for (pid_t p : family(pid))
+    total += status_kb(p, "voluntary_ctxt_switches") + status_kb(p, "nonvoluntary_ctxt_switches");
+  return total;
+}
+
+// CPU time of host and program over `seconds`, as a percentage of one core; prints the share of
+// each and their wake-ups a second.
+double idle_percent(Hosted& run, double seconds) {
+  const pid_t program = run.program();
+  const long long host_before = cpu_ns(run.host), program_before = cpu_ns(program);
+  const long long host_wakes = switches(run.host) - switches(program), program_wakes = switches(program);
+  const long long before = family_cpu_ns(run.host);
+  const Steady::time_point from = Steady::now();
+  run.pump(seconds * 1000);
+  const long long after = family_cpu_ns(run.host);
+  const double wall = ms_between(from, Steady::now()) / 1000.0;
+  auto percent = [&](long long ns) { return 100.0 * static_cast<double>(ns) / 1e9 / wall; };
+  std::printf("  %.1f s: host %.3f %% (%.1f wake-ups/s), %s %.3f %% (%.1f wake-ups/s), %zu bytes written\n", wall,
+              percent(cpu_ns(run.host) - host_before),
+              static_cast<double>(switches(run.host) - switches(program) - host_wakes) / wall, comm(program).c_str(),
+              percent(cpu_ns(program) - program_before), static_cast<double>(switches(program) - program_wakes) / wall,
+              run.bytes);
+  return percent(after - before);
+}
+
+struct Peaks {
+  long host_kb = 0;
+  std::vector<std::pair<std::string, long>> programs;
+  void sample(const Hosted& run) {
+    host_kb = std::max(host_kb, status_kb(run.host, "VmHWM"));
+    const pid_t p = run.program();
+    if (p <= 0) return;
+    const std::string name = comm(p);
+    const long kb = status_kb(p, "VmHWM");
+    for (auto& [n, v] : programs)
+      if (n == name) {
+        v = std::max(v, kb);
+        return;
+      }
+    programs.emplace_back(name, kb);
+  }
+};
+
+Peaks peaks;
+
+void idle() {
+  const std::string program = built_program("vesktut");
+  struct Place {
+    const char* name;
+    std::vector<Key> keys;
+  };
+  const Place places[] = {
+      {"idle, title screen (beeping, blinking)", {}},
+      {"idle, About screen ENTER prompt (no clock)", {space}},
+      {"idle, section 2 ENTER prompt (clock)", to_main_menu() + keys_of("2") + std::vector<Key>(5, enter)},
+      {"idle, SIGN request (keypad wait)", to_sign_request()},
+  };
+  for (const Place& place : places) {
+    const Road road = plan_road(place.keys);
+    Hosted run(program, terminal_env);
+    if (!run.follow(road, 0, road.keys.size())) {
+      std::printf("%s: could not get there\n", place.name);
+      continue;
+    }
+    run.pump(2000);
+    std::printf("%s:\n", place.name);
+    std::vector<double> runs;
+    for (int i = 0; i < repeats; ++i) {
+      run.bytes = 0;
+      runs.push_back(idle_percent(run, 10));
+    }
+    const double percent = median(runs);
+    peaks.sample(run);
+    result_line(place.name, "0.2 % of a core", percent, "%", percent <= idle_limit_percent);
+  }
+}
+
+// Goes to the SIGN request and stays there for `seconds`, for a profiler to look at (prints the ids).
+void hold(double seconds) {
+  const Road road = plan_road(to_sign_request());
+  Hosted run(built_program("vesktut"), terminal_env);
+  if (!run.follow(road, 0, road.keys.size())) return;
+  std::printf("host %d program %d\n", run.host, run.program());
+  std::fflush(stdout);
+  run.pump(seconds * 1000);
+}
+
+void latency() {
+  const Road road = plan_road(to_sensor_browser());
+  Hosted run(built_program("vesktut"), terminal_env);
+  if (!run.follow(road, 0, road.keys.size())) return;
+  run.pump(1000);
+  std::vector<double> first, last;
+  int unchanged = 0;
+  for (int i = 0; i < 200; ++i) {
+    // Type right after any output (the clock line, the blink) has gone by, then time the answer.
+    run.pump(20, [&] { return false; });
+    while (ms_between(run.last_output, Steady::now()) < 30) run.pump(5);
+    const std::uint32_t changes = run.video()->changes.load();
+    const Steady::time_point sent = Steady::now();
+    run.type(i % 2 == 0 ? down : up);
+    const std::size_t before = run.bytes;
+    run.pump(500, [&] { return run.bytes > before; });
+    if (run.bytes == before) continue;
+    const Steady::time_point got = run.last_output;
+    // The rest of the answer: whatever follows within 5 ms of the last byte.
+    while (true) {
+      const std::size_t now = run.bytes;
+      run.pump(5, [&] { return run.bytes > now; });
+      if (run.bytes == now) break;
+    }
+    if (run.video()->changes.load() == changes) ++unchanged;
+    first.push_back(ms_between(sent, got));
+    last.push_back(ms_between(sent, run.last_output));
+  }
+  peaks.sample(run);
+  std::printf(
+      "latency: %zu keys, first byte median %.3f ms, last byte median %.3f ms (max %.3f), %d keys changed nothing\n",
+      last.size(), median(first), median(last), last.empty() ? 0 : *std::max_element(last.begin(), last.end()),
+      unchanged);
+  result_line("latency, key to changed cells (terminal)", "2 ms median", median(last), "ms", median(last) < 2.0);
+}
+
+void start() {
+  const Road road = plan_road({});
+  std::vector<double> times;
+  for (int i = 0; i < 7; ++i) {
+    Hosted run(built_program("vesktut"), terminal_env);
+    if (!run.wait_for(road.screens[0], road.rows[0], 10000)) continue;
+    // The title as the programs leave it: every cell but the blinking ones and the clock.
+    run.pump(5000, [&] { return road.screens[0].shown_by(run.terminal, road.rows[0]); });
+    if (!road.screens[0].shown_by(run.terminal, road.rows[0])) continue;
+    times.push_back(ms_between(run.started, run.last_output));
+    peaks.sample(run);
+  }
+  std::printf("start-up: %zu runs, median %.2f ms, min %.2f ms\n", times.size(), median(times),
+              times.empty() ? 0 : *std::min_element(times.begin(), times.end()));
+  result_line("start-up, exec to first complete frame", "20 ms", median(times), "ms",
+              !times.empty() && median(times) < 20);
+}
+
+void chain() {
+  const Road road = plan_road(to_main_menu() + keys_of("2"));
+  std::vector<double> to_output, to_screen, from_key;
+  int blanks = 0, runs = 0;
+  for (int i = 0; i < 7; ++i) {
+    Hosted run(built_program("vesktut"), terminal_env);
+    if (!run.follow(road, 0, road.keys.size() - 1)) continue;
+    run.pump(300);
+    const pid_t program = run.program();
+    const Steady::time_point typed_at = Steady::now();
+    run.type(road.keys.back());
+    // Watch the program's name change at its exec, reading the terminal all the while.
+    Steady::time_point exec{};
+    const Steady::time_point limit = Steady::now() + std::chrono::seconds(5);
+    while (Steady::now() < limit) {
+      run.pump(0.1);
+      if (comm(program) == "vesksup") {
+        exec = Steady::now();
+        break;
+      }
+    }
+    if (exec == Steady::time_point{}) continue;
+    ++runs;
+    const std::size_t at_exec = run.bytes;
+    bool blank = false;
+    run.pump(3000, [&] {
+      blank = blank || run.terminal.blank();
+      return run.bytes > at_exec;
+    });
+    if (run.bytes == at_exec) continue;
+    to_output.push_back(ms_between(exec, run.last_output));
+    // The rest of that frame.
+    while (true) {
+      const std::size_t now = run.bytes;
+      run.pump(5, [&] { return run.bytes > now; });
+      blank = blank || run.terminal.blank();
+      if (run.bytes == now) break;
+    }
+    to_screen.push_back(ms_between(exec, run.last_output));
+    from_key.push_back(ms_between(typed_at, run.last_output));
+    if (blank) ++blanks;
+    peaks.sample(run);
+  }
+  std::printf(
+      "chain_to: %d runs, exec to first output median %.2f ms, to end of that frame %.2f ms (from the key %.2f ms), "
+      "%d with a blank screen\n",
+      runs, median(to_output), median(to_screen), median(from_key), blanks);
+  result_line("chain_to, exec to next frame", "10 ms", median(to_screen), "ms",
+              !to_screen.empty() && median(to_screen) < 10);
+  result_line("chain_to, blank frames in between", "0", blanks, "runs", blanks == 0 && runs > 0);
+}
+
+void memory() {
+  // A walk through section 1's drawings and into section 2, sampling the peaks on the way.
+  const Road road = plan_road(to_main_menu() + std::vector<Key>{typed('1'), enter, typed('x'), enter, typed('x')} +
+                              std::vector<Key>(4, enter) + keys_of("c"));
+  Hosted run(built_program("vesktut"), terminal_env);
+  for (std::size_t i = 0; i < road.keys.size(); ++i) {
+    if (!run.follow(road, i, i + 1)) break;
+    peaks.sample(run);
+  }
+  run.pump(2000);
+  peaks.sample(run);
+  for (const auto& [name, kb] : peaks.programs) {
+    result_line(("memory, " + name + " peak RSS").c_str(), "8 MB", kb / 1024.0, "MiB", kb < 8 * 1024);
+  }
+  result_line("memory, terminal host peak RSS", "8 MB", peaks.host_kb / 1024.0, "MiB", peaks.host_kb < 8 * 1024);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
+  if (access(built_program("vesktut").c_str(), X_OK) != 0) {
+    std::printf("terminal_host: %s not built, nothing measured\n", built_program("vesktut").c_str());
+    return 0;
+  }
+  if (const char* n = std::getenv("VESK_BENCH_REPEATS")) repeats = std::max(1, std::atoi(n));
+  std::set<std::string> wanted(argv + 1, argv + argc);
+  auto want = [&](const char* name) { return wanted.empty() || wanted.count(name) != 0; };
+  if (wanted.count("hold")) {
+    hold(40);
+    return 0;
+  }
+  if (want("idle")) idle();
+  if (want("latency")) latency();
+  if (want("start")) start();
+  if (want("chain")) chain();
+  if (want("memory") || wanted.empty()) memory();
+  return 0;
+}

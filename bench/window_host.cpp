@@ -1,0 +1,256 @@
+// The tutorial under the window host on an X display (Xvfb), measured from outside:
+//   idle     CPU time of host and program together over 10 s at the same places as the
+//            terminal benchmark (title, About, an ENTER prompt with the clock, the SIGN request);
+//   latency  from a key event (XTest, flushed to the server) to the window's next drawing
+//            (XDamage: the frame the host presented), Down and Up in the sensor browser;
+//   memory   peak resident size of the window host.
+// Keys go in through XTest, so the window gets them as from a keyboard.
+//
+// Usage: window_host [idle|latency ...]  (DISPLAY must name the X server; all when none is named)
+//        window_host hold   (stays 60 s at the SIGN request, for a profiler)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+
+#include <set>
+
+#include "bench_support.h"
+
+namespace {
+
+using namespace bench;
+
+const std::vector<std::pair<std::string, std::string>> window_env = {{"VESK_DISPLAY", "sdl"}, {"VESK_MUTE", "1"}};
+
+class XDisplay {
+ public:
+  XDisplay() : dpy_(XOpenDisplay(nullptr)) {
+    // A window that goes away while it is looked at (another program's) is no reason to stop.
+    XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    int event = 0, error = 0;
+    if (dpy_ != nullptr && XDamageQueryExtension(dpy_, &event, &error)) damage_event_ = event;
+  }
+  ~XDisplay() {
+    if (dpy_ != nullptr) XCloseDisplay(dpy_);
+  }
+  bool ok() const { return dpy_ != nullptr && damage_event_ >= 0; }
+
+  // The top-level window of process `pid` (its _NET_WM_PID), once it is mapped.
+  Window window_of(pid_t pid, double timeout_ms) {
+    const Atom wm_pid = XInternAtom(dpy_, "_NET_WM_PID", False);
+    const Steady::time_point end = Steady::now() + std::chrono::milliseconds(static_cast<long long>(timeout_ms));
+    while (Steady::now() < end) {
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count);
+      Window found = 0;
+      for (unsigned i = 0; i < count && found == 0; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        XWindowAttributes attributes{};
+        if (XGetWindowProperty(dpy_, children[i], wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) == Success &&
+            data != nullptr && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid &&
+            XGetWindowAttributes(dpy_, children[i], &attributes) && attributes.map_state == IsViewable) {
+          found = children[i];
+        }
+        if (data != nullptr) XFree(data);
+      }
+      if (children != nullptr) XFree(children);
+      if (found != 0) return found;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+  }
+
+  void watch(Window window) {
+    window_ = window;
+    damage_ = XDamageCreate(dpy_, window, XDamageReportNonEmpty);
+    XSetInputFocus(dpy_, window, RevertToParent, CurrentTime);
+    XSync(dpy_, False);
+  }
+
+  void press(const Key& key) {
+    KeySym sym = NoSymbol;
+    if (key.pad) {
+      sym = XK_KP_0 + (key.terminal[0] - '0');
+    } else if (key.terminal == "\r") {
+      sym = XK_Return;
+    } else if (key.terminal == " ") {
+      sym = XK_space;
+    } else if (key.terminal == "\x1b") {
+      sym = XK_Escape;
+    } else if (key.terminal == "\x1b[B") {
+      sym = XK_Down;
+    } else if (key.terminal == "\x1b[A") {
+      sym = XK_Up;
+    } else if (key.terminal == "\x1b[21~") {
+      sym = XK_F10;
+    } else if (key.terminal.size() == 1) {
+      sym = static_cast<KeySym>(static_cast<unsigned char>(key.terminal[0]));
+    }
+    const KeyCode code = XKeysymToKeycode(dpy_, sym);
+    XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
+    XFlush(dpy_);
+  }
+
+  // Forgets drawings reported so far.
+  void settle() {
+    XSync(dpy_, False);
+    while (XPending(dpy_)) {
+      XEvent event;
+      XNextEvent(dpy_, &event);
+    }
+    XDamageSubtract(dpy_, damage_, None, None);
+    XSync(dpy_, False);
+  }
+
+  // Waits for the next drawing in the window; its arrival time, or nullopt after `timeout_ms`.
+  std::optional<Steady::time_point> next_drawing(double timeout_ms) {
+    const Steady::time_point end = Steady::now() + std::chrono::microseconds(static_cast<long long>(timeout_ms * 1000));
+    const int fd = ConnectionNumber(dpy_);
+    while (Steady::now() < end) {
+      while (XPending(dpy_)) {
+        XEvent event;
+        XNextEvent(dpy_, &event);
+        if (event.type == damage_event_ + XDamageNotify) {
+          const Steady::time_point at = Steady::now();
+          XDamageSubtract(dpy_, damage_, None, None);
+          return at;
+        }
+      }
+      pollfd watched{fd, POLLIN, 0};
+      poll(&watched, 1, 1);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  ::Display* dpy_;
+  int damage_event_ = -1;
+  Window window_ = 0;
+  Damage damage_ = 0;
+};
+
+// The program under the window host, its window found and watched.
+bool open_window(XDisplay& display, Hosted& run) {
+  const Window window = display.window_of(run.host, 10000);
+  if (window == 0) {
+    std::printf("window_host: no window of the host appeared\n");
+    return false;
+  }
+  display.watch(window);
+  run.typist = [&display](const Key& key) { display.press(key); };
+  return true;
+}
+
+long host_peak_kb = 0;
+
+void idle(XDisplay& display, int repeats) {
+  struct Place {
+    const char* name;
+    std::vector<Key> keys;
+  };
+  const Place places[] = {
+      {"idle, window, title screen (beeping, blinking)", {}},
+      {"idle, window, About screen ENTER prompt (no clock)", {space}},
+      {"idle, window, section 2 ENTER prompt (clock)", to_main_menu() + keys_of("2") + std::vector<Key>(5, enter)},
+      {"idle, window, SIGN request (keypad wait)", to_sign_request()},
+  };
+  for (const Place& place : places) {
+    const Road road = plan_road(place.keys);
+    Hosted run(built_program("vesktut"), window_env);
+    if (!open_window(display, run) || !run.follow(road, 0, road.keys.size())) {
+      std::printf("%s: could not get there\n", place.name);
+      continue;
+    }
+    run.pump(2000);
+    std::vector<double> runs;
+    for (int i = 0; i < repeats; ++i) {
+      const pid_t program = run.program();
+      const long long host_before = cpu_ns(run.host), program_before = cpu_ns(program);
+      const Steady::time_point from = Steady::now();
+      run.pump(10000);
+      const double wall = ms_between(from, Steady::now()) / 1000.0;
+      const double host = 100.0 * static_cast<double>(cpu_ns(run.host) - host_before) / 1e9 / wall;
+      const double prog = 100.0 * static_cast<double>(cpu_ns(program) - program_before) / 1e9 / wall;
+      std::printf("  %.1f s: window host %.3f %%, %s %.3f %%\n", wall, host, comm(program).c_str(), prog);
+      runs.push_back(host + prog);
+    }
+    host_peak_kb = std::max(host_peak_kb, status_kb(run.host, "VmHWM"));
+    result_line(place.name, "0.2 % of a core", median(runs), "%", median(runs) <= 0.2);
+  }
+}
+
+void latency(XDisplay& display) {
+  const Road road = plan_road(to_sensor_browser());
+  Hosted run(built_program("vesktut"), window_env);
+  if (!open_window(display, run) || !run.follow(road, 0, road.keys.size())) return;
+  run.pump(1000);
+  std::vector<double> times;
+  int missed = 0;
+  for (int i = 0; i < 200; ++i) {
+    display.settle();
+    const std::uint32_t changes = run.video()->changes.load();
+    const Steady::time_point sent = Steady::now();
+    display.press(i % 2 == 0 ? down : up);
+    const std::optional<Steady::time_point> drawn = display.next_drawing(500);
+    if (!drawn || run.video()->changes.load() == changes) {
+      ++missed;
+      continue;
+    }
+    times.push_back(ms_between(sent, *drawn));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  host_peak_kb = std::max(host_peak_kb, status_kb(run.host, "VmHWM"));
+  std::sort(times.begin(), times.end());
+  std::printf("window latency: %zu keys (%d without a drawing), median %.3f ms, 90th percentile %.3f ms, max %.3f ms\n",
+              times.size(), missed, median(times), times.empty() ? 0 : times[times.size() * 9 / 10],
+              times.empty() ? 0 : times.back());
+  result_line("latency, key event to presented frame (window)", "16.7 ms (one frame at 60 Hz)", median(times), "ms",
+              !times.empty() && median(times) < 1000.0 / 60);
+}
+
+// Goes to the SIGN request and stays there for `seconds`, for a profiler to look at (prints the ids).
+void hold(XDisplay& display, double seconds) {
+  const Road road = plan_road(to_sign_request());
+  Hosted run(built_program("vesktut"), window_env);
+  if (!open_window(display, run) || !run.follow(road, 0, road.keys.size())) return;
+  std::printf("host %d program %d\n", run.host, run.program());
+  std::fflush(stdout);
+  run.pump(seconds * 1000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
+  if (access(built_program("vesktut").c_str(), X_OK) != 0) {
+    std::printf("window_host: %s not built, nothing measured\n", built_program("vesktut").c_str());
+    return 0;
+  }
+  XDisplay display;
+  if (!display.ok()) {
+    std::printf("window_host: no X display with the DAMAGE extension (DISPLAY=%s), nothing measured\n",
+                std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+    return 0;
+  }
+  int repeats = 3;
+  if (const char* n = std::getenv("VESK_BENCH_REPEATS")) repeats = std::max(1, std::atoi(n));
+  std::set<std::string> wanted(argv + 1, argv + argc);
+  auto want = [&](const char* name) { return wanted.empty() || wanted.count(name) != 0; };
+  if (wanted.count("hold")) {
+    hold(display, 60);
+    return 0;
+  }
+  if (want("latency")) latency(display);
+  if (want("idle")) idle(display, repeats);
+  report_line("memory, window host peak RSS", std::to_string(host_peak_kb / 1024.0).substr(0, 5) + " MiB");
+  return 0;
+}
