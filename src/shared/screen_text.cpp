@@ -38,6 +38,10 @@ void lines_from(console::Console& con, int row, int col, std::initializer_list<s
   }
 }
 
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(n > 0 ? n : 0), ' '); }
+
+void blanks_at(console::Console& con, int row, int col, int n, LineEnd end) { write_at(con, row, col, blanks(n), end); }
+
 std::string repeated(std::string_view text, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += text;

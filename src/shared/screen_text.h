@@ -29,5 +29,9 @@ void pieces_at(console::Console& con, int row, int col, std::initializer_list<Pi
 void lines_from(console::Console& con, int row, int col, std::initializer_list<std::string_view> lines);
 // `n` copies of `text`.
 std::string repeated(std::string_view text, int n);
+// `n` blanks (none for n <= 0).
+std::string blanks(int n);
+// `n` blanks at (row, col) in the current colours: they erase what stood there.
+void blanks_at(console::Console& con, int row, int col, int n, LineEnd end = LineEnd::no);
 
 }  // namespace shared

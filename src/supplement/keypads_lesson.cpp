@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "shared/prompts.h"
+#include "shared/screen_text.h"
 #include "supplement/lesson_text.h"
 #include "supplement/section2_lessons.h"
 
@@ -213,7 +214,7 @@ void run_keypads_lesson(console::Console& con) {
   con.locate(23, 1);
   con.set_colour(7, 0);
   for (int i = 0; i < 24; ++i) {
-    con.print_line(lesson::blanks(80));
+    con.print_line(shared::blanks(80));
     con.delay_ms(scroll_step_ms);
   }
   con.pause(1);

@@ -1,5 +1,5 @@
-// Writing helpers of the section-2 lessons beside those of shared/screen_text.h:
-// runs of blanks, which erase what stood behind them, and lines at a tab stop.
+// Writing helper of the section-2 lessons beside those of shared/screen_text.h:
+// lines at a tab stop.
 #pragma once
 
 #include <initializer_list>
@@ -10,9 +10,6 @@
 
 namespace supplement::lesson {
 
-std::string blanks(int n);
-// locate(row, col) and print_line of `n` blanks.
-void blanks_at(console::Console& con, int row, int col, int n);
 // At the cursor: each line after tab_to(col); an empty line is a bare line end.
 void tabbed_lines(console::Console& con, int col, std::initializer_list<std::string_view> lines);
 

@@ -14,7 +14,7 @@ namespace supplement {
 
 namespace {
 
-using lesson::blanks;
+using shared::blanks;
 using shared::Piece;
 
 constexpr int frame_fg = 12;

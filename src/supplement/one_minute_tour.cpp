@@ -12,8 +12,8 @@ namespace supplement {
 
 namespace {
 
-using lesson::blanks;
-using lesson::blanks_at;
+using shared::blanks;
+
 using shared::line_at;
 using shared::lines_from;
 using shared::pieces_at;
@@ -49,19 +49,19 @@ void write_top_line(console::Console& con, int bg) {
 
 void show_the_top_line(console::Console& con) {
   con.set_colour(0, 0);
-  blanks_at(con, 16, 21, 42);
+  shared::blanks_at(con, 16, 21, 42, shared::LineEnd::yes);
   con.set_colour(14, 0);
   lines_from(con, 18, 3,
              {" On the top line, are the Local Standard Time and Date, ",
               " and GMT time, as well as the site location.            "});
   write_top_line(con, 15);
   con.set_colour(14, 0);
-  blanks_at(con, 20, 3, 56);
+  shared::blanks_at(con, 20, 3, 56, shared::LineEnd::yes);
   lines_from(con, 21, 3,
              {" Messages may also appear at the top of the screen, at  ",
               " various times, as we will later see.                   "});
   con.set_colour(3, 0);
-  blanks_at(con, 23, 3, 56);
+  shared::blanks_at(con, 23, 3, 56, shared::LineEnd::yes);
   // The prompt's clock refresh keeps the clock line highlighted while it waits.
   shared::enter_prompt(con, 3);
   shared::clear_work_area(con);
@@ -73,12 +73,12 @@ void write_parameter_fields(console::Console& con) {
   con.locate(4, 3);
   con.print_text(" SKY        = BKN080");
   con.print_line(blanks(57));
-  blanks_at(con, 5, 3, 77);
+  shared::blanks_at(con, 5, 3, 77, shared::LineEnd::yes);
   lines_from(con, 6, 3,
              {" VISIBILITY = 10SM                   TEMP/DEWPT   = 21.1 /4.4   C  70 /40  F ",
               " RVR        = RVRNO                  WIND DIR/SPD = 180/17                   ",
               " PRESENT WX =                        ALTIMETER    = 30.01                    "});
-  blanks_at(con, 9, 3, 77);
+  shared::blanks_at(con, 9, 3, 77, shared::LineEnd::yes);
 }
 
 void show_the_parameter_fields(console::Console& con) {
@@ -101,8 +101,8 @@ void write_remarks_field(console::Console& con) {
   con.locate(10, 3);
   con.print_text(" REMARKS    = RMK AO2");
   con.print_line(blanks(48));
-  blanks_at(con, 11, 17, 55);
-  blanks_at(con, 12, 17, 55);
+  shared::blanks_at(con, 11, 17, 55, shared::LineEnd::yes);
+  shared::blanks_at(con, 12, 17, 55, shared::LineEnd::yes);
 }
 
 void show_the_remarks(console::Console& con) {
@@ -133,7 +133,7 @@ void show_the_last_report(console::Console& con) {
 
   con.set_palette(13, 37);
   con.set_colour(13, 0);
-  for (int row = 15; row <= 17; ++row) blanks_at(con, row, 3, 60);
+  for (int row = 15; row <= 17; ++row) shared::blanks_at(con, row, 3, 60, shared::LineEnd::yes);
   lines_from(con, 18, 3,
              {" Here is the last transmitted hourly (METAR) or special ",
               " (SPECI) report.  A report is created automatically     ",
@@ -142,7 +142,7 @@ void show_the_last_report(console::Console& con) {
               // Two literals, one screen text: "as" and "specified" joined by the compiler.
               " met, as "
               "specified for your site.                       "});
-  blanks_at(con, 23, 3, 56);
+  shared::blanks_at(con, 23, 3, 56, shared::LineEnd::yes);
   shared::enter_prompt(con, 1);
   shared::clear_work_area(con);
   write_report_with_auto(con);
@@ -189,7 +189,7 @@ void show_auto(console::Console& con) {
   con.print_text(con.shared().report_time_group);
   con.print_line(" AUTO 18017KT 10SM BKN080 21/04 A3001 RMK AO2 SLP155     ");
   line_at(con, 14, 2, report_second_line);
-  blanks_at(con, 15, 2, 50);
+  shared::blanks_at(con, 15, 2, 50, shared::LineEnd::yes);
 }
 
 void show_ao2(console::Console& con) {
@@ -204,7 +204,7 @@ void show_ao2(console::Console& con) {
   shared::enter_prompt(con, 1);
   con.set_colour(15, 0);
   line_at(con, 13, 62, "AO2");
-  for (int row = 15; row <= 17; ++row) blanks_at(con, row, 3, 63);
+  for (int row = 15; row <= 17; ++row) shared::blanks_at(con, row, 3, 63, shared::LineEnd::yes);
 }
 
 // Six rows whose right ends point at the three rows of the menu grid.

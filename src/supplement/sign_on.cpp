@@ -20,8 +20,8 @@ namespace supplement {
 
 namespace {
 
-using lesson::blanks;
-using lesson::blanks_at;
+using shared::blanks;
+
 using shared::line_at;
 using shared::lines_from;
 using shared::pieces_at;
@@ -51,8 +51,8 @@ void ask_for_sign(console::Console& con) {
 
 void erase_sign_request(console::Console& con) {
   con.set_colour(15, 0);
-  blanks_at(con, 16, 40, 38);
-  blanks_at(con, 17, 40, 38);
+  shared::blanks_at(con, 16, 40, 38, shared::LineEnd::yes);
+  shared::blanks_at(con, 17, 40, 38, shared::LineEnd::yes);
 }
 
 // The keypad wait for SIGN, without the clock; a wrong key brings up the hint.
@@ -65,8 +65,8 @@ void wait_for_sign(console::Console& con) {
     con.set_colour(13, 0);
     lines_from(con, 20, 3,
                {" Now strike the SIGN key, which corresponds", " to the 1 or END key on your numeric keypad    "});
-    blanks_at(con, 22, 3, 47);
-    blanks_at(con, 23, 3, 47);
+    shared::blanks_at(con, 22, 3, 47, shared::LineEnd::yes);
+    shared::blanks_at(con, 23, 3, 47, shared::LineEnd::yes);
   }
 }
 
@@ -88,7 +88,7 @@ void initials_error(console::Console& con, std::string_view message, int erase) 
   con.print_line(message);
   shared::error_click(con);
   con.pause(3);
-  blanks_at(con, 23, 2, erase);
+  shared::blanks_at(con, 23, 2, erase, shared::LineEnd::yes);
 }
 
 std::string read_initials(console::Console& con) {
@@ -133,8 +133,8 @@ void remove_banner_and_hint(console::Console& con) {
   con.set_colour(14, 0);
   shared::show_clock_line(con, 2);
   con.set_colour(15, 0);
-  for (int row = 15; row <= 17; ++row) blanks_at(con, row, 2, 60);
-  for (int row = 9; row <= 14; ++row) blanks_at(con, row, 54, 25);
+  for (int row = 15; row <= 17; ++row) shared::blanks_at(con, row, 2, 60, shared::LineEnd::yes);
+  for (int row = 9; row <= 14; ++row) shared::blanks_at(con, row, 54, 25, shared::LineEnd::yes);
   shared::clear_work_area(con);
   // The hint covered the right end of both report lines; " RVRNO" on row 14 was left.
   con.set_colour(15, 0);

@@ -13,7 +13,6 @@ namespace supplement {
 
 namespace {
 
-using lesson::blanks_at;
 using shared::line_at;
 using shared::lines_from;
 using shared::pieces_at;
@@ -48,8 +47,8 @@ void explain_the_sign_on(console::Console& con) {
   shared::enter_prompt(con, 1);
   con.set_palette(4, 4);
   con.set_colour(7, 0);
-  for (int row = 14; row <= 17; ++row) blanks_at(con, row, 5, 75);
-  blanks_at(con, 18, 5, 53);
+  for (int row = 14; row <= 17; ++row) shared::blanks_at(con, row, 5, 75, shared::LineEnd::yes);
+  shared::blanks_at(con, 18, 5, 53, shared::LineEnd::yes);
   con.set_colour(15, 0);
   line_at(con, 14, 2, report_second_line);
   shared::clear_work_area(con);
@@ -71,9 +70,9 @@ void show_data_availability(console::Console& con) {
              {" ", 11, 0}});
   line_at(con, 19, 2, "                             if the data is unavailable.");
   shared::enter_prompt(con, 1);
-  blanks_at(con, 16, 2, 78);
-  blanks_at(con, 17, 2, 78);
-  blanks_at(con, 18, 2, 55);
+  shared::blanks_at(con, 16, 2, 78, shared::LineEnd::yes);
+  shared::blanks_at(con, 17, 2, 78, shared::LineEnd::yes);
+  shared::blanks_at(con, 18, 2, 55, shared::LineEnd::yes);
   shared::clear_work_area(con);
 }
 
@@ -88,7 +87,7 @@ void introduce_the_keys(console::Console& con) {
               " There are a few keys you should know about first..."});
   shared::enter_prompt(con, 1);
   shared::clear_work_area(con);
-  blanks_at(con, 17, 2, 78);
+  shared::blanks_at(con, 17, 2, 78, shared::LineEnd::yes);
 }
 
 void explain_print(console::Console& con) {
@@ -111,8 +110,8 @@ void explain_exit_back_abort(console::Console& con) {
               "you will encounter them on other screens in the system:"});
   shared::enter_prompt(con, 1);
   con.set_colour(15, 0);
-  blanks_at(con, 16, 2, 60);
-  blanks_at(con, 17, 2, 60);
+  shared::blanks_at(con, 16, 2, 60, shared::LineEnd::yes);
+  shared::blanks_at(con, 17, 2, 60, shared::LineEnd::yes);
   pieces_at(con, 16, 2,
             {{" EXIT  ", 15, 0}, {"returns you to the one-minute screen from wherever in the system", 2, 0}});
   pieces_at(con, 17, 5, {{"you happen to be. ", 2, 0}, {"It also processes edited and augmented data.", 14, 0}});
@@ -126,20 +125,20 @@ void explain_exit_back_abort(console::Console& con) {
 
 void tidy_the_screen(console::Console& con) {
   con.set_colour(15, 0);
-  blanks_at(con, 12, 2, 78);
+  shared::blanks_at(con, 12, 2, 78, shared::LineEnd::yes);
   // The PRINT text reached column 72, one beyond the report line: blank it first,
   // or its full stop would stay at the end of the report.
-  blanks_at(con, 13, 72, 1);
+  shared::blanks_at(con, 13, 72, 1, shared::LineEnd::yes);
   write_report_with_auto(con);
   write_padded_second_line(con);
-  blanks_at(con, 16, 2, 78);
-  blanks_at(con, 17, 2, 78);
+  shared::blanks_at(con, 16, 2, 78, shared::LineEnd::yes);
+  shared::blanks_at(con, 17, 2, 78, shared::LineEnd::yes);
   shared::clear_work_area(con);
 }
 
 void close_the_section(console::Console& con) {
   con.set_colour(15, 1);
-  blanks_at(con, 15, 2, 67);
+  shared::blanks_at(con, 15, 2, 67, shared::LineEnd::yes);
   lines_from(con, 16, 2,
              {" This concludes the overview of the OID and the one-minute screen. ",
               " The next section discusses issuing SPECI Reports, and editing and ",
@@ -148,7 +147,7 @@ void close_the_section(console::Console& con) {
               "          (M) for the Main Menu,                        ",
               "          (C) to Continue to the next section, or       ",
               "          F10 to exit the program                       "});
-  blanks_at(con, 23, 2, 56);
+  shared::blanks_at(con, 23, 2, 56, shared::LineEnd::yes);
   // "M" goes back to the main menu from inside the prompt; "C" is all that returns.
   choice_prompt(con, "MC");
   con.clear_screen();

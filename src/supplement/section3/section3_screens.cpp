@@ -128,10 +128,6 @@ void show_speci_generation(console::Console& con, std::string_view text) {
 
 void show_block_cursor(console::Console& con, int row, int col) { con.locate(row, col, true, 0, 7); }
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n > 0 ? n : 0), ' '); }
-
-void blanks_at(console::Console& con, int row, int col, int n) { shared::write_at(con, row, col, blanks(n)); }
-
 void text_at(console::Console& con, int row, int col, std::string_view text, int fg) {
   con.set_colour(fg, colour::black);
   shared::line_at(con, row, col, text);

@@ -46,9 +46,8 @@ void show_speci_generation(console::Console& con, std::string_view text);
 void show_block_cursor(console::Console& con, int row, int col);
 
 // ---- writing helpers ----
-std::string blanks(int n);
-// `n` blanks at (row, col) in the current colours.
-void blanks_at(console::Console& con, int row, int col, int n);
+using shared::blanks;
+using shared::blanks_at;
 // `text` at (row, col) in fg on black.
 void text_at(console::Console& con, int row, int col, std::string_view text, int fg);
 // One line per row from (row, col) in fg on black; an empty line writes nothing.

@@ -22,7 +22,7 @@ constexpr int first_digit_col = 27;
 
 void clear_lower_rows(console::Console& con) {
   con.set_colour(15, 0);
-  for (int row = 16; row <= 23; ++row) blanks(con, row, 2, 57);
+  for (int row = 16; row <= 23; ++row) blanks_at(con, row, 2, 57);
 }
 
 void show_recent_list(console::Console& con, TimePoint now) {
@@ -188,12 +188,12 @@ constexpr FixedArchive archive_three{21, 32, "THREE: 07/09/96 1200 LST", "09"};
 
 void highlight_list_line(console::Console& con, int row, int col, std::string_view line) {
   con.set_colour(0, 15);
-  blanks(con, row, col, 24);
+  blanks_at(con, row, col, 24);
   line_at(con, row, col, line);
 }
 
 void show_archive_one(console::Console& con, const ArchiveTime& time) {
-  for (int row = 4; row <= 15; ++row) blanks(con, row, 2, 78);
+  for (int row = 4; row <= 15; ++row) blanks_at(con, row, 2, 78);
   const auto slots = archive_one_slots(time.start, con.now());
   highlight_list_line(con, 19, 34, archive_one_line(time));
   con.set_colour(15, 0);

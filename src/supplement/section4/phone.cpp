@@ -32,8 +32,8 @@ constexpr int send_first_row = 11, send_last_row = 16;
 constexpr int panel_first_col = 2, panel_last_col = 79;
 
 void paint_phone_panels(console::Console& con) {
-  for (int row = 5; row <= 9; ++row) blanks(con, row, 2, 78);
-  for (int row = 11; row <= 16; ++row) blanks(con, row, 2, 78);
+  for (int row = 5; row <= 9; ++row) blanks_at(con, row, 2, 78);
+  for (int row = 11; row <= 16; ++row) blanks_at(con, row, 2, 78);
 }
 
 void show_status(console::Console& con, std::string_view status) {

@@ -34,9 +34,9 @@ void review_keys(console::Console& con) {
   enter_on_border(con);
 
   // The heading, the REVIEW title at (17,66) and the menu grid stay.
-  for (int row = 6; row <= 16; ++row) blanks(con, row, 3, 75);
-  blanks(con, 17, 3, 63);
-  for (int row = 18; row <= 23; ++row) blanks(con, row, 3, 56);
+  for (int row = 6; row <= 16; ++row) blanks_at(con, row, 3, 75);
+  blanks_at(con, 17, 3, 63);
+  for (int row = 18; row <= 23; ++row) blanks_at(con, row, 3, 56);
 
   entry(con, 6, 14, "EDTLG ", "- As mentioned earlier, the edit log records all edit actions on the",
         {"      data displayed on the one-minute screen. It records the corresponding",
@@ -114,7 +114,7 @@ void review_observation_keys(console::Console& con) {
          "     minutes whenever SHEF alert (special) criteria are reached."});
   enter_on_border(con);
 
-  for (int row = 5; row <= 16; ++row) blanks(con, row, 3, 77);
+  for (int row = 5; row <= 16; ++row) blanks_at(con, row, 3, 77);
   entry(con, 5, 14, "DSM  ", "- Allows the user to review the system-generated daily summary messages.",
         {"     The system archives daily summary messages for 10 days.  The DSM for",
          "     the current day is updated every hour.  The daily summary product may",
@@ -137,8 +137,8 @@ void review_observation_keys(console::Console& con) {
 
 void clear_review_area(console::Console& con) {
   con.set_colour(15);
-  for (int row = 4; row <= 17; ++row) blanks(con, row, 2, 78);
-  for (int row = 18; row <= 23; ++row) blanks(con, row, 2, 57);
+  for (int row = 4; row <= 17; ++row) blanks_at(con, row, 2, 78);
+  for (int row = 18; row <= 23; ++row) blanks_at(con, row, 2, 57);
 }
 
 void run_review_lessons(console::Console& con) {

@@ -16,7 +16,7 @@ namespace supplement {
 
 namespace {
 
-using section4::blanks;
+using section4::blanks_at;
 using section4::dots;
 using section4::say;
 using section4::say_lines;
@@ -26,7 +26,7 @@ void introduction(console::Console& con) {
   con.set_colour(15, 0);
   con.clear_screen();
   con.set_colour(0, 1);
-  for (int row = 2; row <= 12; ++row) blanks(con, row, 1, 76);
+  for (int row = 2; row <= 12; ++row) blanks_at(con, row, 1, 76);
   say(con, 3, 5, {{13, "This section will examine:"}});
   con.pause(1);
   con.set_colour(11);
@@ -82,7 +82,7 @@ void manual_mode(console::Console& con, const SectionState& state) {
   section4::enter_on_border(con);
   section4::clear_lesson_rows(con, state);
 
-  blanks(con, 16, 3, 72);
+  blanks_at(con, 16, 3, 72);
   say_lines(con, 16, 3, 12,
             {"We concluded in the last section that the ceilometer was",
              "apparently faulty, since it was reporting a ceiling of ",
@@ -189,7 +189,7 @@ void phone(console::Console& con, const SectionState& state) {
 
 [[noreturn]] void closing_choice(console::Console& con) {
   con.set_colour(15, 1);
-  for (int row = 15; row <= 23; ++row) blanks(con, row, 2, 57);
+  for (int row = 15; row <= 23; ++row) blanks_at(con, row, 2, 57);
   say_lines(con, 15, 3, 15,
             {"This concludes the final section of this VESK tutorial. ",
              "You should now have a good understanding of VESK system ",

@@ -33,12 +33,12 @@ void draw_section4_screen(console::Console& con) {
 }
 
 void clear_upper_panel(console::Console& con) {
-  for (int row = 4; row <= 17; ++row) blanks(con, row, 2, 78);
+  for (int row = 4; row <= 17; ++row) blanks_at(con, row, 2, 78);
 }
 
 void clear_lesson_rows(console::Console& con, const SectionState& state) {
   con.set_colour(15, 0);
-  for (int row = state.first_lesson_row; row <= 23; ++row) blanks(con, row, 2, 57);
+  for (int row = state.first_lesson_row; row <= 23; ++row) blanks_at(con, row, 2, 57);
 }
 
 void say(console::Console& con, int row, int col, std::initializer_list<Piece> pieces) {
@@ -55,11 +55,6 @@ void say_lines(console::Console& con, int first_row, int col, int colour,
   con.set_colour(colour);
   int row = first_row;
   for (const std::string_view line : lines) line_at(con, row++, col, line);
-}
-
-void blanks(console::Console& con, int row, int col, int count) {
-  con.locate(row, col);
-  con.print_spaces(count);
 }
 
 void enter_on_border(console::Console& con) { shared::enter_prompt(con, 1); }

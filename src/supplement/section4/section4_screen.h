@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "shared/screen_text.h"
 
 namespace supplement::section4 {
 
@@ -39,8 +40,7 @@ void say(console::Console& con, int row, int col, std::initializer_list<Piece> p
 // Writes `lines` in `colour`, one a row from (first_row, col).
 void say_lines(console::Console& con, int first_row, int col, int colour,
                std::initializer_list<std::string_view> lines);
-// `count` blanks at (row, col) in the current colours.
-void blanks(console::Console& con, int row, int col, int count);
+using shared::blanks_at;
 
 // The ENTER prompt on the frame's bottom border, with the clock running.
 void enter_on_border(console::Console& con);

@@ -64,13 +64,13 @@ std::string_view sensor_name(int row) {
 
 void highlight(console::Console& con, int row) {
   con.set_colour(0, 15);
-  blanks(con, row, 3, bar_width);
+  blanks_at(con, row, 3, bar_width);
   line_at(con, row, 3, sensor_name(row));
 }
 
 void unhighlight(console::Console& con, int row) {
   con.set_colour(15, 0);
-  blanks(con, row, 3, bar_width);
+  blanks_at(con, row, 3, bar_width);
   line_at(con, row, 3, sensor_name(row));
 }
 
@@ -184,10 +184,10 @@ bool is_letter(char c) {
 
 void reject_initials(console::Console& con, std::string_view message) {
   con.set_colour(15, 0);
-  blanks(con, 19, 13, 40);
+  blanks_at(con, 19, 13, 40);
   shared::error_click(con);
   say(con, 23, 2, {{12, message}});
-  blanks(con, 21, 3, 56);
+  blanks_at(con, 21, 3, 56);
   con.set_colour(14);
   con.pause(1);
   say(con, 18, 3, {{14, "Try again...Press "}, {15, "PROC "}, {14, "and enter at least two initials"}});
