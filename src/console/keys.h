@@ -24,6 +24,14 @@ struct InputEvent {
   std::uint16_t y = 0;
 };
 
+inline InputEvent key_event(std::uint8_t code) { return InputEvent{InputEvent::Kind::key, code, 0, 0, 0, 0}; }
+inline InputEvent extended_event(std::uint8_t scan_code) {
+  return InputEvent{InputEvent::Kind::key, 0, scan_code, 0, 0, 0};
+}
+inline InputEvent keypad_event(char code) {
+  return InputEvent{InputEvent::Kind::keypad, static_cast<std::uint8_t>(code), 0, 0, 0, 0};
+}
+
 namespace scan {
 inline constexpr std::uint8_t shift_tab = 15;
 inline constexpr std::uint8_t f1 = 59;  // F1-F10 are 59-68

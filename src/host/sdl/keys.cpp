@@ -7,11 +7,9 @@ namespace {
 using console::InputEvent;
 namespace scan = console::scan;
 
-InputEvent key(std::uint8_t code) { return InputEvent{InputEvent::Kind::key, code, 0, 0, 0, 0}; }
-InputEvent extended(std::uint8_t scan_code) { return InputEvent{InputEvent::Kind::key, 0, scan_code, 0, 0, 0}; }
-InputEvent keypad(char code) {
-  return InputEvent{InputEvent::Kind::keypad, static_cast<std::uint8_t>(code), 0, 0, 0, 0};
-}
+constexpr auto key = console::key_event;
+constexpr auto extended = console::extended_event;
+constexpr auto keypad = console::keypad_event;
 
 std::optional<InputEvent> keypad_key(SDL_Scancode scancode) {
   if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) {

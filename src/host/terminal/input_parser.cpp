@@ -11,11 +11,9 @@ namespace {
 using console::InputEvent;
 namespace scan = console::scan;
 
-InputEvent key(std::uint8_t code) { return InputEvent{InputEvent::Kind::key, code, 0, 0, 0, 0}; }
-InputEvent extended(std::uint8_t scan_code) { return InputEvent{InputEvent::Kind::key, 0, scan_code, 0, 0, 0}; }
-InputEvent keypad(char code) {
-  return InputEvent{InputEvent::Kind::keypad, static_cast<std::uint8_t>(code), 0, 0, 0, 0};
-}
+constexpr auto key = console::key_event;
+constexpr auto extended = console::extended_event;
+constexpr auto keypad = console::keypad_event;
 InputEvent function_key(int n) {
   return extended(static_cast<std::uint8_t>(n <= 10 ? scan::f1 + n - 1 : scan::f11 + n - 11));
 }
