@@ -109,9 +109,8 @@ constexpr int wipe_delay_ms = 40;
 }  // namespace
 
 void closing_screen(console::Console& con, ClosingCredits credits) {
-  // This screen never returns, so the traps that would leave it (F2 to the main menu) or draw
-  // over it (F7 again, F11) are off: those keys count as any other key here. F10 still leaves.
-  for (const int trap : {2, 7, console::trap_f11}) con.disable_function_key(trap);
+  // The traps stay as they are: F2 still leaves for the main menu and F10 ends the program.
+  // As the F7 handler, this screen is not started again by F7 while it runs.
   con.mouse_hide();  // F7 may come while the main menu shows the pointer
   con.set_screen_mode(9);
   for (auto [attribute, colour] : {std::pair{1, 60}, {4, 43}, {9, 37}, {13, 38}, {14, 29}, {15, 50}})

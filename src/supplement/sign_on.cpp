@@ -34,7 +34,9 @@ constexpr int initials_max = 25;
 // The password field: twelve columns from (21,33), one asterisk a letter.
 constexpr int password_row = 21;
 constexpr int password_col = 33;
-constexpr int password_max = 12;
+constexpr int password_field_width = 12;
+// Every letter typed is kept; its asterisk only while it stays left of the menu grid (column 60).
+constexpr int password_echo_max = 60 - password_col;
 
 std::string upper_case(std::string text) {
   for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -175,7 +177,7 @@ void show_user_list(console::Console& con, const std::string& entry) {
 
 void run_password_entry(console::Console& con) {
   for (;;) {
-    pieces_at(con, password_row, 3, {{"       ENTER PASSWORD         ", 15, 0}, {blanks(password_max), 2, 11}});
+    pieces_at(con, password_row, 3, {{"       ENTER PASSWORD         ", 15, 0}, {blanks(password_field_width), 2, 11}});
     con.set_colour(15, 0);
     con.locate(22, 3, false);
     con.print_line("       (OR PRESS RETURN TO SIGN OFF)                ");
@@ -188,12 +190,14 @@ void run_password_entry(console::Console& con) {
       if (key == console::key::enter) break;
       if (key == console::key::backspace) {
         if (entry.empty()) continue;
+        const bool echoed = static_cast<int>(entry.size()) <= password_echo_max;
         entry.pop_back();
+        if (!echoed) continue;
         con.locate(password_row, con.cursor_column() - 1);
         con.print_text(" ");
         con.locate(password_row, con.cursor_column() - 1);
-      } else if (key.size() == 1 && is_letter(key[0]) && static_cast<int>(entry.size()) < password_max) {
-        con.print_text("*");
+      } else if (key.size() == 1 && is_letter(key[0])) {
+        if (static_cast<int>(entry.size()) < password_echo_max) con.print_text("*");
         entry += key;
       }
     }

@@ -152,21 +152,22 @@ TEST_F(ClosingScreen, KeyDuringTheAnimationStopsItOnlyAfterTheFiveFrames) {
   EXPECT_TRUE(shows(con.video(), 21, 27, "Press Any Key to Continue", 13, 0));
 }
 
-// F2 would leave for the main menu and F11 would write its message over the picture: here they
-// are keys like any other, and the first of them stops the animation.
-TEST_F(ClosingScreen, TrapsThatWouldLeaveOrDrawOverItAreOff) {
+// The closing screen leaves the traps armed: F2 during the animation runs its handler.
+TEST_F(ClosingScreen, F2StaysArmed) {
   int fired = 0;
-  for (const int trap : {2, 7, console::trap_f11}) {
-    con.on_function_key(trap, [&fired] { ++fired; });
-    con.enable_function_key(trap);
+  con.on_function_key(2, [&fired] {
+    ++fired;
+    throw console::ProgramEnd{5};
+  });
+  con.enable_function_key(2);
+  device.wait(first_frame + 0.1).key(console::key::function(2)).wait(10);
+  try {
+    shared::closing_screen(con);
+    FAIL() << "the closing screen returned";
+  } catch (const console::ProgramEnd& end) {
+    EXPECT_EQ(end.status, 5);
   }
-  device.wait(first_frame + 0.1)
-      .key(console::key::function(11))
-      .key(console::key::function(7))
-      .key(console::key::function(2))
-      .wait(10);
-  EXPECT_THROW(shared::closing_screen(con), console::ProgramEnd);
-  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(fired, 1);
 }
 
 TEST_F(ClosingScreen, EndsWithAWipedScreenAndTheLocksOff) {

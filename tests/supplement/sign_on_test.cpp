@@ -139,10 +139,15 @@ TEST_F(Password, BackspaceRemovesTheLastAsteriskAndDoesNothingOnAnEmptyEntry) {
   EXPECT_EQ(vm().cursor.col, 33);
 }
 
-TEST_F(Password, MoreLettersThanTheFieldHoldsAreIgnored) {
-  at_password().keys(std::string(15, 'x'));
+TEST_F(Password, AsterisksStopBeforeTheMenuGrid) {
+  at_password();
   run();
-  EXPECT_EQ(field(), std::string(12, '*') + " ");
+  const std::string grid = text_at(vm(), 21, 60, 21);
+  restart();
+  at_password().keys(std::string(40, 'x'));
+  run();
+  EXPECT_TRUE(shows(vm(), 21, 33, std::string(27, '*'), 0, 11));
+  EXPECT_EQ(text_at(vm(), 21, 60, 21), grid) << "the menu grid is left alone";
 }
 
 TEST_F(Password, AWrongPasswordIsRefusedAndTheFieldStartsAgain) {
@@ -158,7 +163,9 @@ TEST_F(Password, AWrongPasswordIsRefusedAndTheFieldStartsAgain) {
 }
 
 TEST_F(Password, AcceptedPasswordsRepairTheReportAndShowTheUserList) {
-  const char* passwords[] = {"tolm\r", "TOLM\r", "tolx\bm\r", "\rtolm\r", "tolx\b\bl m\r"};
+  // Every letter is kept, also past the field: the long entry is TOLM again after nine Backspaces.
+  const char* passwords[] = {"tolm\r",   "TOLM\r",        "tolx\bm\r",
+                             "\rtolm\r", "tolx\b\bl m\r", "tolmabcdefghi\b\b\b\b\b\b\b\b\b\r"};
   for (const char* typed : passwords) {
     SCOPED_TRACE(typed);
     restart();

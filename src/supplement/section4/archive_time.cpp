@@ -51,12 +51,12 @@ ArchiveTime check_archive_time(std::string_view digits, TimePoint now) {
     result.verdict = TimeVerdict::time_not_found;
     return result;
   }
-  if (hour == 24) hour = 0;
   const int rounded = minute - minute % 5;
+  result.shown = two_digits(hour) + two_digits(rounded);  // as typed: 2400 stays 2400
+  if (hour == 24) hour = 0;
   const auto day = hour > local_hour ? today - days(1) : today;
   result.verdict = TimeVerdict::accepted;
   result.start = local_to_utc(TimePoint{day} + hours(hour) + minutes(rounded));
-  result.shown = two_digits(hour) + two_digits(rounded);
   return result;
 }
 

@@ -27,12 +27,12 @@ enum class TimeVerdict { accepted, invalid_time, time_not_found };
 struct ArchiveTime {
   TimeVerdict verdict = TimeVerdict::invalid_time;
   console::TimePoint start{};  // UTC instant of the first observation (when accepted)
-  std::string shown;           // HHMM as the archive list shows it, minutes rounded down to five
+  std::string shown;           // HHMM as typed, minutes rounded down to five
 };
 
 // Checks `digits` against the clock: four digits, hour 0-24 and minute 0-59, and an
 // hour within the last 12 local hours. A time later than the present hour lies on the
-// previous day; hour 24 is the midnight that began today and is shown as 00.
+// previous day; hour 24 is the midnight that began today and is shown as typed.
 ArchiveTime check_archive_time(std::string_view digits, console::TimePoint now);
 
 }  // namespace supplement::section4

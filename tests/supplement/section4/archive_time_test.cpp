@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"morning_oldest_hour", local_0900, "2100", accepted, "2100", "03/06/99 21:00"},
         TimeCase{"morning_too_old", local_0900, "2059", not_found, "", ""},
         TimeCase{"morning_afternoon", local_0900, "1500", not_found, "", ""},
-        TimeCase{"midnight_as_2400", local_0900, "2400", accepted, "0000", "03/07/99 00:00"},
+        TimeCase{"midnight_as_2400", local_0900, "2400", accepted, "2400", "03/07/99 00:00"},
         TimeCase{"present_hour_ahead_of_the_clock", local_0900, "0947", accepted, "0945", "03/07/99 09:45"},
         TimeCase{"rounded_within_hour", local_1500, "0947", accepted, "0945", "03/07/99 09:45"},
         TimeCase{"evening_before_the_first", local_0010_first, "2350", accepted, "2350", "02/28/99 23:50"},

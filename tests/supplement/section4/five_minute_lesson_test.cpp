@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArchiveCase{"ahead_of_the_clock_rounded", local_0947 - std::chrono::minutes(47), "0947",
                                   "ONE: 03/07/99 0945 LST", "071545Z", 1},
                       ArchiveCase{"previous_evening", local_0947, "2330", "ONE: 03/06/99 2330 LST", "070530Z", 6},
-                      ArchiveCase{"midnight_2400", local_0947, "2400", "ONE: 03/07/99 0000 LST", "070600Z", 6}),
+                      ArchiveCase{"midnight_2400", local_0947, "2400", "ONE: 03/07/99 2400 LST", "070600Z", 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FixedCase {
