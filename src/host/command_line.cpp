@@ -1,6 +1,6 @@
 #include "host/command_line.h"
 
-#include <cstring>
+#include <cstdlib>
 
 #ifndef VESK_VERSION
 #error "VESK_VERSION must be defined by the build (the project's version)"
@@ -18,9 +18,11 @@ the terminal otherwise (at least 80 columns by 25 rows).
 
 Options:
   /?              show the tutorial's own version screen
-  --help          show this help and exit
+  --window        run in a window (as VESK_DISPLAY=sdl does)
+  --terminal      run in this terminal (as VESK_DISPLAY=terminal does)
+  -h, --help      show this help and exit
   --version       show the version and exit
-Any other argument is ignored.
+Any other option beginning with -- is an error; other arguments are ignored.
 
 Keys:
   F2              main menu
@@ -53,33 +55,55 @@ Environment:
 
 }  // namespace
 
-Request command_line_request(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--") == 0) break;
-    if (std::strcmp(argv[i], "--help") == 0) return Request::help;
-    if (std::strcmp(argv[i], "--version") == 0) return Request::version;
+CommandLine read_command_line(int argc, const char* const* argv) {
+  CommandLine line;
+  for (int i = 1; i < argc && line.request == Request::run; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (arg == "--window") {
+      line.display = "sdl";
+    } else if (arg == "--terminal") {
+      line.display = "terminal";
+    } else if (arg == "--help" || arg == "-h") {
+      line.request = Request::help;
+    } else if (arg == "--version") {
+      line.request = Request::version;
+    } else if (arg.starts_with("--")) {
+      line.request = Request::unknown_option;
+      line.unknown = arg;
+    }
   }
-  return Request::run;
+  return line;
 }
 
-std::string help_text(std::string_view program) {
+std::string usage_text(std::string_view program) {
   std::string text = "Usage: ";
-  text.append(program).append(" [/?]\n       ").append(program).append(" --help | --version\n");
-  return text + help_body;
+  text.append(program).append(" [--window | --terminal] [/?]\n       ");
+  return text.append(program).append(" --help | --version\n");
 }
+
+std::string help_text(std::string_view program) { return usage_text(program) + help_body; }
 
 std::string version_text(std::string_view program) {
   return std::string(program) + " (VESK tutorial) " VESK_VERSION "\n";
 }
 
-std::optional<int> answer_command_line(int argc, const char* const* argv, std::FILE* out) {
-  const Request request = command_line_request(argc, argv);
-  if (request == Request::run) return std::nullopt;
+std::optional<int> answer_command_line(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  const CommandLine line = read_command_line(argc, argv);
+  if (line.request == Request::run) {
+    if (!line.display.empty()) setenv("VESK_DISPLAY", line.display.c_str(), 1);
+    return std::nullopt;
+  }
   std::string_view program = argc > 0 && argv[0][0] != '\0' ? argv[0] : "vesktut";
   if (const auto slash = program.rfind('/'); slash != std::string_view::npos) program.remove_prefix(slash + 1);
-  const std::string text = request == Request::help ? help_text(program) : version_text(program);
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  return written && std::fflush(out) == 0 ? 0 : 1;
+  const bool error = line.request == Request::unknown_option;
+  const std::string text =
+      error ? std::string(program) + ": unknown option '" + line.unknown + "'\n" + usage_text(program)
+            : (line.request == Request::help ? help_text(program) : version_text(program));
+  std::FILE* to = error ? err : out;
+  const bool written = std::fwrite(text.data(), 1, text.size(), to) == text.size() && std::fflush(to) == 0;
+  if (!written) return 1;
+  return error ? 2 : 0;
 }
 
 }  // namespace host
