@@ -2,8 +2,9 @@
 #
 # Both programs go side by side into bin/ (each starts the other from its own
 # directory). Beside them: two desktop entries (window and terminal), the icon,
-# the AppStream metadata and the man page, all under the one application id.
-# The screen font is compiled into the programs, so nothing else is needed.
+# the AppStream metadata and the man page, all under the one application id, and
+# the copyright (machine-readable, with the terms of the compiled-in screen font)
+# and changelog in the package's doc folder. Nothing else is needed at run time.
 
 include(GNUInstallDirs)
 
@@ -29,17 +30,30 @@ add_custom_command(OUTPUT ${icon_png} COMMAND make_icon ${icon_png} DEPENDS make
                    COMMENT "Drawing the 128x128 icon")
 
 configure_file(data/${VESK_APP_ID}.metainfo.xml.in ${data_out}/${VESK_APP_ID}.metainfo.xml @ONLY)
-configure_file(data/vesktut.6.in ${data_out}/vesktut.6 @ONLY)
+configure_file(data/vesktut.1.in ${data_out}/vesktut.1 @ONLY)
 
+# The changelog's latest entry is the release being built.
+file(STRINGS data/changelog changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^vesk-tutorial \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "data/changelog begins with '${changelog_top}', not with the version ${PROJECT_VERSION}")
+endif()
+
+# Compressed as Debian wants them: best compression, no name or time stamp inside.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-add_custom_command(OUTPUT ${data_out}/vesktut.6.gz
-                   COMMAND ${GZIP_PROGRAM} -n -9 -f -k ${data_out}/vesktut.6
-                   DEPENDS ${data_out}/vesktut.6
-                   COMMENT "Compressing the man page")
+function(vesk_gzip in out)
+  add_custom_command(OUTPUT ${out} COMMAND ${GZIP_PROGRAM} -9 -n -c ${in} > ${out} DEPENDS ${in}
+                     COMMENT "Compressing ${out}")
+endfunction()
+vesk_gzip(${data_out}/vesktut.1 ${data_out}/vesktut.1.gz)
+vesk_gzip(${CMAKE_SOURCE_DIR}/data/changelog ${data_out}/changelog.gz)
 # vesksup has the same page.
-file(CREATE_LINK vesktut.6.gz ${data_out}/vesksup.6.gz SYMBOLIC)
+file(CREATE_LINK vesktut.1.gz ${data_out}/vesksup.1.gz SYMBOLIC)
 
-add_custom_target(install_data ALL DEPENDS ${icon_png} ${data_out}/vesktut.6.gz)
+# Building either program makes these too, so `cmake --install` works after a build
+# of just the programs (as run.sh does).
+add_custom_target(install_data ALL DEPENDS ${icon_png} ${data_out}/vesktut.1.gz ${data_out}/changelog.gz)
+add_dependencies(vesktut install_data)
+add_dependencies(vesksup install_data)
 
 # ---- install ----
 install(TARGETS vesktut vesksup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -47,7 +61,8 @@ install(FILES data/${VESK_APP_ID}.desktop data/${VESK_APP_ID}.Terminal.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${icon_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
 install(FILES ${data_out}/${VESK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${data_out}/vesktut.6.gz ${data_out}/vesksup.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${data_out}/vesktut.1.gz ${data_out}/vesksup.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES data/copyright ${data_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vesk-tutorial)
 
 # ---- the Debian package: cpack -G DEB in the build folder ----
 set(CPACK_GENERATOR DEB)

@@ -7,7 +7,7 @@ set -euo pipefail
 build=(cmake g++ make pkg-config libsdl2-dev console-setup-linux console-data)
 web=(emscripten nodejs)
 test=(libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps python3 xdotool
-      dpkg-dev desktop-file-utils appstream man-db strace chromium openbox
+      dpkg-dev lintian desktop-file-utils appstream man-db strace chromium openbox
       clang libclang-rt-14-dev clang-format)
 case "${1:-}" in
   "") packages=("${build[@]}") ;;

@@ -19,22 +19,46 @@ answer() { env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$@" </dev/null; }
 # The environment variables a text names, sorted, one a line.
 vesk_variables() { grep -o 'VESK_[A-Z_]*' | sort -u; }
 
-# Runs `program /?` in an 80x25 tmux terminal and prints the screen it leaves, then
-# its exit status as the last line. The alternate screen is off so the last picture
-# stays on the pane after the terminal is restored.
-version_screen_in_tmux() {
-  local program=$1 dir socket
+# Runs a command line (the words given) in an 80x25 tmux terminal without a display
+# and prints the screen it leaves, then its exit status as the last line. The
+# alternate screen is off so the last picture stays on the pane after the terminal
+# is restored.
+screen_in_tmux() {
+  local dir command
   dir=$(mktemp -d)
-  socket=vesk-package-$$
+  printf -v command '%q ' "$@"
   printf 'set -g default-terminal xterm-256color\nset -wg alternate-screen off\n' >"$dir/tmux.conf"
-  tmux -L "$socket" -f "$dir/tmux.conf" new-session -d -x 80 -y 25 \
-    "env -u DISPLAY -u WAYLAND_DISPLAY VESK_DISPLAY=terminal '$program' '/?'; echo \$? >'$dir/status'; sleep 60"
+  tmux -S "$dir/socket" -f "$dir/tmux.conf" new-session -d -x 80 -y 25 \
+    "env -u DISPLAY -u WAYLAND_DISPLAY $command; echo \$? >'$dir/status'; sleep 60"
   for _ in $(seq 100); do
     [ -s "$dir/status" ] && break
     sleep 0.1
   done
-  tmux -L "$socket" capture-pane -p
+  tmux -S "$dir/socket" capture-pane -p
   cat "$dir/status" 2>/dev/null || echo "no exit within 10 s"
-  tmux -L "$socket" kill-server 2>/dev/null
+  tmux -S "$dir/socket" kill-server 2>/dev/null
   rm -rf "$dir"
+}
+
+# Checks that a screen from screen_in_tmux is the version screen of `vesktut /?`
+# and that the program ended with status 0; `what` names the run in a failure.
+expect_version_screen() {
+  local what=$1 screen=$2 status
+  status=$(tail -n 1 <<<"$screen")
+  [ "$status" = 0 ] || fail "$what ended with: $status"
+  row() { sed -n "${1}p" <<<"$screen" | sed 's/ *$//'; }
+  [ "$(row 1)" = "VESKTUT v2.6 Revision 1" ] || fail "$what: row 1 of the version screen: '$(row 1)'"
+  [ "$(row 2)" = "Computer based tutorial for VESK" ] || fail "$what: row 2 of the version screen: '$(row 2)'"
+  [ "$(row 3)" = "" ] || fail "$what: row 3 of the version screen: '$(row 3)'"
+  [ "$(row 7)" = "Thank you for your support...." ] || fail "$what: row 7 of the version screen: '$(row 7)'"
+}
+
+# Makes the Debian package with CPack from the build folder $1 in the folder $2 and
+# prints its path.
+make_deb() {
+  local build=$1 out=$2 debs
+  cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log" >&2; fail "cpack"; }
+  debs=("$out"/*.deb)
+  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
+  echo "${debs[0]}"
 }

@@ -2,6 +2,8 @@
 # The Debian package from CPack: its control data, an install with dpkg, the
 # installed programs (--help, --version, and the version screen of `vesktut /?`
 # through the terminal host in an 80x25 tmux), and a removal that leaves nothing.
+# Package tests of other build folders on this machine install the same package:
+# a lock on /tmp/vesk-dpkg.lock keeps them from overlapping.
 #   deb_test.sh BUILD_DIR
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
@@ -12,8 +14,7 @@ package=vesk-tutorial
 command -v dpkg >/dev/null || skip "no dpkg on this system"
 need dpkg-shlibdeps dpkg-dev
 need tmux tmux
-dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' &&
-  skip "$package is installed on this machine already; this test does not replace it"
+need flock util-linux
 
 work=$(mktemp -d)
 installed=no
@@ -22,6 +23,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+deb=$(make_deb "$build" "$work") || exit 1
+
+exec 9>/tmp/vesk-dpkg.lock
+flock -w 250 9 || fail "another package test held /tmp/vesk-dpkg.lock for over 250 s"
+dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' &&
+  skip "$package is installed on this machine already; this test does not replace it"
 
 # dpkg waits for nobody: try again while another dpkg or apt holds its lock.
 dpkg_retrying() {
@@ -34,11 +41,6 @@ dpkg_retrying() {
   echo "$out" >&2
   return 1
 }
-
-cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
-debs=("$work"/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
-deb=${debs[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || fail "the package is not named $package"
 version=$(dpkg-deb -f "$deb" Version)
@@ -57,16 +59,9 @@ for p in vesktut vesksup; do
   [ "$out" = "$p (VESK tutorial) $version" ] || fail "$p --version printed: $out"
 done
 out=$(answer /usr/bin/vesktut --help) || fail "vesktut --help exited $?"
-[ "$(head -n 1 <<<"$out")" = "Usage: vesktut [/?]" ] || fail "vesktut --help begins: $(head -n 1 <<<"$out")"
-
-screen=$(version_screen_in_tmux /usr/bin/vesktut)
-status=$(tail -n 1 <<<"$screen")
-[ "$status" = 0 ] || fail "vesktut /? ended with: $status"
-row() { sed -n "${1}p" <<<"$screen" | sed 's/ *$//'; }
-[ "$(row 1)" = "VESKTUT v2.6 Revision 1" ] || fail "row 1 of the version screen: '$(row 1)'"
-[ "$(row 2)" = "Computer based tutorial for VESK" ] || fail "row 2 of the version screen: '$(row 2)'"
-[ "$(row 3)" = "" ] || fail "row 3 of the version screen: '$(row 3)'"
-[ "$(row 7)" = "Thank you for your support...." ] || fail "row 7 of the version screen: '$(row 7)'"
+[ "$(head -n 1 <<<"$out")" = "Usage: vesktut [--window | --terminal] [/?]" ] ||
+  fail "vesktut --help begins: $(head -n 1 <<<"$out")"
+expect_version_screen "vesktut --terminal /?" "$(screen_in_tmux /usr/bin/vesktut --terminal '/?')"
 
 dpkg -L "$package" >"$work/files" || fail "dpkg -L"
 dpkg_retrying --purge "$package" || fail "dpkg --purge"

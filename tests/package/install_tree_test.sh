@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch prefix: both programs side by side, desktop
-# entries, icon, metadata and man page valid and naming one another rightly.
+# entries, icon, metadata, man page and copyright valid and naming one another
+# rightly, and the installed program's command line: the options it answers and
+# the display switches.
 #   install_tree_test.sh BUILD_DIR
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
@@ -8,6 +10,7 @@ build=$1
 need desktop-file-validate desktop-file-utils
 need appstreamcli appstream
 need man man-db
+need tmux tmux
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -25,31 +28,66 @@ for entry in "$apps/$id.desktop" "$apps/$id.Terminal.desktop"; do
   grep -qx "Icon=$id" "$entry" || fail "$entry does not use the icon $id"
 done
 grep -qx 'Terminal=false' "$apps/$id.desktop" || fail "the window entry must not open a terminal"
-grep -qx 'Exec=env VESK_DISPLAY=sdl vesktut' "$apps/$id.desktop" || fail "the window entry must ask for the window"
+grep -qx 'Exec=vesktut --window' "$apps/$id.desktop" || fail "the window entry must ask for the window"
+grep -qx "StartupWMClass=$id" "$apps/$id.desktop" || fail "the window entry does not name the window's class $id"
 grep -qx 'Terminal=true' "$apps/$id.Terminal.desktop" || fail "the terminal entry must open a terminal"
-grep -qx 'Exec=env VESK_DISPLAY=terminal vesktut' "$apps/$id.Terminal.desktop" ||
-  fail "the terminal entry must ask for the terminal"
+grep -qx 'Exec=vesktut --terminal' "$apps/$id.Terminal.desktop" || fail "the terminal entry must ask for the terminal"
 
 [ "$(png_size "$prefix/share/icons/hicolor/128x128/apps/$id.png")" = 128x128 ] || fail "the icon is not a 128x128 PNG"
 
 meta=$prefix/share/metainfo/$id.metainfo.xml
 out=$(appstreamcli validate --no-net "$meta" 2>&1) || fail "appstreamcli validate: $out"
 grep -q "<id>$id</id>" "$meta" || fail "metainfo id is not $id"
+grep -q "<project_license>MIT</project_license>" "$meta" || fail "metainfo does not give the project's licence"
 for launchable in $(grep -o '<launchable type="desktop-id">[^<]*' "$meta" | sed 's/.*>//'); do
   [ -f "$apps/$launchable" ] || fail "metainfo launches $launchable, which is not installed"
 done
 version=$(grep -o '<release version="[^"]*"' "$meta" | sed 's/.*="//; s/"//')
 [ -n "$version" ] || fail "metainfo names no release"
 
-man6=$prefix/share/man/man6
-[ "$(readlink "$man6/vesksup.6.gz")" = vesktut.6.gz ] || fail "vesksup.6.gz is not a link to vesktut.6.gz"
-page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man6/vesksup.6.gz" 2>"$root/man.err") || fail "man cannot show the page"
-[ ! -s "$root/man.err" ] || fail "man page warnings: $(cat "$root/man.err")"
-grep -q "^VESKTUT(6)" <<<"$page" || fail "the page is not vesktut(6)"
+# Both pages as `man 1 vesktut` and `man 1 vesksup` find them in the installed tree.
+man1=$prefix/share/man/man1
+[ "$(readlink "$man1/vesksup.1.gz")" = vesktut.1.gz ] || fail "vesksup.1.gz is not a link to vesktut.1.gz"
+for p in vesktut vesksup; do
+  page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -M "$prefix/share/man" 1 "$p" 2>"$root/man.err") ||
+    fail "man 1 $p cannot show the page"
+  [ ! -s "$root/man.err" ] || fail "man 1 $p warnings: $(cat "$root/man.err")"
+  grep -q "^VESKTUT(1)" <<<"$page" || fail "man 1 $p is not vesktut(1)"
+done
 grep -q "VESK tutorial $version" <<<"$page" || fail "the man page does not carry the version $version"
 
+doc=$prefix/share/doc/vesk-tutorial
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+[ "$(gzip -dc "$doc/changelog.gz" | head -n 1 | sed 's/.*(\(.*\)).*/\1/')" = "$version" ] ||
+  fail "the changelog does not begin with the version $version"
+
+# The command line: the options answered at once, with their output and status.
+vesktut=$prefix/bin/vesktut
+help=$(answer "$vesktut" --help) || fail "vesktut --help exited $?"
+[ "$(head -n 1 <<<"$help")" = "Usage: vesktut [--window | --terminal] [/?]" ] || fail "vesktut --help begins: $(head -n 1 <<<"$help")"
+out=$(answer "$vesktut" -h) || fail "vesktut -h exited $?"
+[ "$out" = "$help" ] || fail "vesktut -h printed something else than --help: $(head -n 1 <<<"$out")"
+out=$(answer "$vesktut" --version) || fail "vesktut --version exited $?"
+[ "$out" = "vesktut (VESK tutorial) $version" ] || fail "vesktut --version printed: $out"
+out=$(answer "$vesktut" --x 2>"$root/err")
+status=$?
+[ "$status" = 2 ] || fail "vesktut --x exited $status"
+[ -z "$out" ] || fail "vesktut --x printed on standard output: $out"
+[ "$(cat "$root/err")" = "vesktut: unknown option '--x'
+$(head -n 2 <<<"$help")" ] || fail "vesktut --x printed on standard error: $(cat "$root/err")"
+
+# The display switches: --window without a display is the no-EGA message with
+# status 1; --terminal wins over VESK_DISPLAY=sdl; plain /? shows its screen.
+out=$(VESK_DISPLAY=terminal answer "$vesktut" --window '/?' 2>&1)
+status=$?
+[ "$status" = 1 ] || fail "vesktut --window /? without a display exited $status"
+grep -q "requires EGA or better graphics" <<<"$out" || fail "vesktut --window /? without a display printed: $out"
+expect_version_screen "vesktut --terminal /? under VESK_DISPLAY=sdl" \
+  "$(screen_in_tmux env VESK_DISPLAY=sdl "$vesktut" --terminal '/?')"
+expect_version_screen "vesktut /?" "$(screen_in_tmux env -u VESK_DISPLAY "$vesktut" '/?')"
+
 # --help and the man page describe the same settings.
-help=$(answer "$prefix/bin/vesktut" --help) || fail "vesktut --help failed"
 [ "$(vesk_variables <<<"$help")" = "$(vesk_variables <<<"$page")" ] ||
   fail "--help and the man page name different VESK_ variables: $(vesk_variables <<<"$help" | tr '\n' ' ')/ $(vesk_variables <<<"$page" | tr '\n' ' ')"
 echo "install tree: ok ($version)"
