@@ -3,17 +3,20 @@
 #   tools/setup.sh         building and running the tutorial
 #   tools/setup.sh web     ... and the browser version
 #   tools/setup.sh test    ... and every test
+#   tools/setup.sh docs    ... and what docs/make_pictures.sh needs
 set -euo pipefail
 build=(cmake g++ make pkg-config libsdl2-dev console-setup-linux console-data)
 web=(emscripten nodejs)
 test=(libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps python3 xdotool
       dpkg-dev lintian desktop-file-utils appstream man-db strace chromium openbox
       clang libclang-rt-14-dev clang-format)
+docs=(xterm netpbm fonts-dejavu-core)
 case "${1:-}" in
   "") packages=("${build[@]}") ;;
   web) packages=("${build[@]}" "${web[@]}") ;;
   test) packages=("${build[@]}" "${web[@]}" "${test[@]}") ;;
-  *) echo "usage: tools/setup.sh [web|test]" >&2; exit 2 ;;
+  docs) packages=("${build[@]}" "${web[@]}" "${test[@]}" "${docs[@]}") ;;
+  *) echo "usage: tools/setup.sh [web|test|docs]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
