@@ -36,7 +36,7 @@ grep -qx 'Exec=vesktut --terminal' "$apps/$id.Terminal.desktop" || fail "the ter
 [ "$(png_size "$prefix/share/icons/hicolor/128x128/apps/$id.png")" = 128x128 ] || fail "the icon is not a 128x128 PNG"
 
 meta=$prefix/share/metainfo/$id.metainfo.xml
-out=$(appstreamcli validate --no-net "$meta" 2>&1) || fail "appstreamcli validate: $out"
+out=$(appstreamcli validate --no-net --strict "$meta" 2>&1) || fail "appstreamcli validate: $out"
 grep -q "<id>$id</id>" "$meta" || fail "metainfo id is not $id"
 grep -q "<project_license>MIT</project_license>" "$meta" || fail "metainfo does not give the project's licence"
 for launchable in $(grep -o '<launchable type="desktop-id">[^<]*' "$meta" | sed 's/.*>//'); do
