@@ -34,7 +34,8 @@ configure_file(data/vesktut.1.in ${data_out}/vesktut.1 @ONLY)
 
 # The changelog's latest entry is the release being built.
 file(STRINGS data/changelog changelog_top LIMIT_COUNT 1)
-if(NOT changelog_top MATCHES "^vesk-tutorial \\(${PROJECT_VERSION}\\) ")
+string(REGEX MATCH "^vesk-tutorial \\(([^)]*)\\)" changelog_match "${changelog_top}")
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "data/changelog begins with '${changelog_top}', not with the version ${PROJECT_VERSION}")
 endif()
 
