@@ -14,11 +14,12 @@ display=${VESK_BENCH_DISPLAY:-:71}
 
 # What the benchmarks need beyond the tutorial's own build: the test library (the roads are
 # planned on the scripted device), ncurses for the comparison (and its terminfo entry for 24-bit
-# colour), Xvfb and the XTest and DAMAGE libraries for the window, and a DOS emulator with an
+# colour), Xvfb and the XTest and DAMAGE libraries for the window, a sound server to play into
+# (a null sink), and a DOS emulator with an
 # assembler for the yardstick of the idle figures.
 ./tools/setup.sh >/dev/null || echo "bench/run.sh: tools/setup.sh failed; going on" >&2
 missing=()
-for p in libgtest-dev libncurses-dev ncurses-term libxtst-dev libxdamage-dev xvfb x11-utils dosbox nasm; do
+for p in libgtest-dev libncurses-dev ncurses-term libxtst-dev libxdamage-dev xvfb x11-utils dosbox nasm pulseaudio; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

@@ -1,6 +1,6 @@
 // The tutorial under the window host on an X display (Xvfb), measured from outside:
 //   idle     CPU time and wake-ups of every thread of host and program over 10 s at the same
-//            places as the terminal benchmark, with the sound on (into ALSA's null device);
+//            places as the terminal benchmark, with the sound on (into a null sink);
 //   latency  from a key event (XTest, flushed to the server) to the window's next drawing
 //            (XDamage: the frame the host presented), Down and Up in the sensor browser;
 //   memory   peak resident size of the window host.
@@ -15,6 +15,7 @@
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
+#include <filesystem>
 #include <set>
 
 #include "bench_support.h"
@@ -23,26 +24,55 @@ namespace {
 
 using namespace bench;
 
-// An ALSA configuration whose default device takes the sound and plays nothing.
-std::string null_sound_config() {
-  static const std::string path = [] {
-    char name[] = "/tmp/vesk-bench-alsa-XXXXXX";
-    const int fd = mkstemp(name);
-    const std::string text = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n";
-    if (fd >= 0) {
-      [[maybe_unused]] const ssize_t n = write(fd, text.data(), text.size());
-      close(fd);
+// A sound server of our own with a sink that plays nothing at the pace of a sound card (this
+// machine has none), so that the window's audio threads are measured as on a desktop. Without
+// the server program, SDL's dummy sound driver stands in.
+class SoundServer {
+ public:
+  SoundServer() {
+    char name[] = "/tmp/vesk-bench-sound-XXXXXX";
+    if (access("/usr/bin/pulseaudio", X_OK) != 0 || mkdtemp(name) == nullptr) return;
+    dir_ = name;
+    const std::string socket = dir_ + "/native";
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("HOME", dir_.c_str(), 1);
+      setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      const std::string native = "module-native-protocol-unix socket=" + socket + " auth-anonymous=1";
+      execl("/usr/bin/pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+            "--load=module-null-sink", ("--load=" + native).c_str(), static_cast<char*>(nullptr));
+      _exit(127);
     }
-    std::atexit([] { unlink(null_sound_config().c_str()); });
-    return std::string(name);
-  }();
-  return path;
-}
+    for (int i = 0; i < 50 && access(socket.c_str(), F_OK) != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (access(socket.c_str(), F_OK) == 0) address_ = "unix:" + socket;
+  }
+  ~SoundServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  SoundServer(const SoundServer&) = delete;
+  SoundServer& operator=(const SoundServer&) = delete;
 
-// Sound on, into ALSA's null device (this machine has no sound card), so that the audio
-// threads are measured as on a desktop.
-const std::vector<std::pair<std::string, std::string>> window_env = {
-    {"VESK_DISPLAY", "sdl"}, {"VESK_MUTE", ""}, {"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CONFIG_PATH", null_sound_config()}};
+  // What the window host's environment needs to play into it.
+  std::vector<std::pair<std::string, std::string>> environment() const {
+    if (address_.empty()) return {{"SDL_AUDIODRIVER", "dummy"}};
+    return {{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", address_}};
+  }
+  const char* kind() const { return address_.empty() ? "SDL's dummy sound driver" : "a sound server's null sink"; }
+
+ private:
+  std::string dir_, address_;
+  pid_t pid_ = -1;
+};
+
+std::vector<std::pair<std::string, std::string>> window_env;  // set in main, with the sound server's
 
 class XDisplay {
  public:
@@ -245,6 +275,10 @@ int main(int argc, char** argv) {
                 std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
     return 0;
   }
+  SoundServer sound;
+  window_env = {{"VESK_DISPLAY", "sdl"}, {"VESK_MUTE", ""}};
+  for (const auto& setting : sound.environment()) window_env.push_back(setting);
+  std::printf("window_host: sound on, into %s\n", sound.kind());
   int repeats = 3;
   if (const char* n = std::getenv("VESK_BENCH_REPEATS")) repeats = std::max(1, std::atoi(n));
   std::set<std::string> wanted(argv + 1, argv + argc);
