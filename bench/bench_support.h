@@ -22,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -115,6 +116,79 @@ inline std::string comm(pid_t pid) {
   std::string name = read_text("/proc/" + std::to_string(pid) + "/comm");
   while (!name.empty() && name.back() == '\n') name.pop_back();
   return name;
+}
+
+// ---------------------------------------------------------------- idle cost, thread by thread
+
+// One thread's running time and context switches (each switch away from it is a wake-up to come).
+struct ThreadTally {
+  std::string name;  // "process/thread"
+  long long cpu_ns = 0;
+  long long switches = 0;
+};
+
+inline long long task_switches(const std::string& task) {
+  long long total = 0;
+  std::istringstream in(read_text(task + "/status"));
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+      total += std::atoll(line.c_str() + line.find(':') + 1);
+  return total;
+}
+
+// Every thread of `root` and of its descendants, by thread id.
+inline std::map<pid_t, ThreadTally> thread_tallies(pid_t root) {
+  std::map<pid_t, ThreadTally> out;
+  for (pid_t p : family(root)) {
+    const std::string tasks = "/proc/" + std::to_string(p) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr) continue;
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] == '.') continue;
+      const std::string task = tasks + "/" + entry->d_name;
+      ThreadTally t;
+      std::string name = read_text(task + "/comm");
+      while (!name.empty() && name.back() == '\n') name.pop_back();
+      t.name = comm(p) + "/" + name;
+      std::istringstream in(read_text(task + "/schedstat"));
+      in >> t.cpu_ns;
+      t.switches = task_switches(task);
+      out[static_cast<pid_t>(std::atoi(entry->d_name))] = t;
+    }
+    closedir(dir);
+  }
+  return out;
+}
+
+struct IdleCost {
+  double percent = 0;  // of one core
+  double wakeups = 0;  // a second, all threads together
+};
+
+// Lets `seconds` pass through `pump` and measures what `root` and its descendants cost
+// meanwhile; prints each thread that ran, with its share and its wake-ups a second.
+inline IdleCost measure_idle(pid_t root, const std::function<void(double)>& pump, double seconds) {
+  const std::map<pid_t, ThreadTally> before = thread_tallies(root);
+  const Steady::time_point from = Steady::now();
+  pump(seconds * 1000);
+  const double wall = std::chrono::duration<double>(Steady::now() - from).count();
+  const std::map<pid_t, ThreadTally> after = thread_tallies(root);
+  IdleCost cost;
+  std::string threads;
+  for (const auto& [tid, now] : after) {
+    const auto old = before.find(tid);
+    const long long ns = now.cpu_ns - (old == before.end() ? 0 : old->second.cpu_ns);
+    const long long wakes = now.switches - (old == before.end() ? 0 : old->second.switches);
+    cost.percent += 100.0 * static_cast<double>(ns) / 1e9 / wall;
+    cost.wakeups += static_cast<double>(wakes) / wall;
+    if (wakes == 0 && ns == 0) continue;
+    char line[160];
+    std::snprintf(line, sizeof line, " %s %.4f %% %.1f/s;", now.name.c_str(),
+                  100.0 * static_cast<double>(ns) / 1e9 / wall, static_cast<double>(wakes) / wall);
+    threads += line;
+  }
+  std::printf("  %.1f s: %.4f %% of a core, %.1f wake-ups/s:%s\n", wall, cost.percent, cost.wakeups, threads.c_str());
+  return cost;
 }
 
 // The host's video memory, found among its open files and mapped read-only.
@@ -542,12 +616,61 @@ inline std::vector<Key> to_sign_request() {
 // Main menu 1: section 1, and "s" at its offer: the sensor browser.
 inline std::vector<Key> to_sensor_browser() { return to_main_menu() + std::vector<Key>{typed('1'), enter, typed('s')}; }
 
+// The places where the idle cost is measured, with their limits (a wake-up limit below 0: reported only).
+struct IdlePlace {
+  const char* name;
+  std::vector<Key> keys;
+  double percent_limit;
+  double wakeup_limit;
+};
+
+inline std::vector<IdlePlace> idle_places() {
+  return {
+      {"title screen (beeping, blinking)", {}, 0.05, -1},
+      {"About screen ENTER prompt (no clock, nothing blinking)", {space}, 0.02, 1},
+      {"section 2 ENTER prompt (clock ticking)", to_main_menu() + keys_of("2") + std::vector<Key>(5, enter), 0.03, 2},
+      {"SIGN request (keypad wait, blinking text)", to_sign_request(), 0.2, -1},
+  };
+}
+
 // A line for the table of bench/run.sh: goal, limit, measured, pass or miss.
 inline void result_line(const char* goal, const char* limit, double measured, const char* unit, bool pass) {
   std::printf("RESULT|%s|%s|%.3f %s|%s\n", goal, limit, measured, unit, pass ? "pass" : "MISS");
 }
 inline void report_line(const char* goal, const std::string& measured) {
   std::printf("RESULT|%s|reported|%s|-\n", goal, measured.c_str());
+}
+
+// The idle lines of one place: the median share of a core and the median wake-ups a second.
+inline void idle_result(const std::string& prefix, const IdlePlace& place, const std::vector<IdleCost>& runs) {
+  std::vector<double> percents, wakeups;
+  for (const IdleCost& c : runs) {
+    percents.push_back(c.percent);
+    wakeups.push_back(c.wakeups);
+  }
+  const std::string goal = prefix + place.name;
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%.2f %% of a core", place.percent_limit);
+  result_line(goal.c_str(), limit, median(percents), "%", !runs.empty() && median(percents) <= place.percent_limit);
+  const std::string wakes = prefix + "wake-ups, " + place.name;
+  if (place.wakeup_limit < 0) {
+    report_line(wakes.c_str(), std::to_string(median(wakeups)).substr(0, 5) + " /s");
+  } else {
+    std::snprintf(limit, sizeof limit, "%.0f a second", place.wakeup_limit);
+    result_line(wakes.c_str(), limit, median(wakeups), "/s", !runs.empty() && median(wakeups) <= place.wakeup_limit);
+  }
+}
+
+// Peak resident size in MB (10^6 bytes) from a VmHWM in kB (1024 bytes).
+inline double megabytes(long kb) { return static_cast<double>(kb) * 1024.0 / 1e6; }
+
+// The value below which `share` (0-1) of the sorted values lie.
+inline double percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t i =
+      std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())));
+  return values[i];
 }
 
 }  // namespace bench

@@ -14,10 +14,12 @@ display=${VESK_BENCH_DISPLAY:-:71}
 
 # What the benchmarks need beyond the tutorial's own build: the test library (the roads are
 # planned on the scripted device), ncurses for the comparison (and its terminfo entry for 24-bit
-# colour), Xvfb and the XTest and DAMAGE libraries for the window.
+# colour), Xvfb and the XTest and DAMAGE libraries for the window, a sound server to play into
+# (a null sink), and a DOS emulator with an
+# assembler for the yardstick of the idle figures.
 ./tools/setup.sh >/dev/null || echo "bench/run.sh: tools/setup.sh failed; going on" >&2
 missing=()
-for p in libgtest-dev libncurses-dev ncurses-term libxtst-dev libxdamage-dev xvfb x11-utils; do
+for p in libgtest-dev libncurses-dev ncurses-term libxtst-dev libxdamage-dev xvfb x11-utils dosbox nasm pulseaudio; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -48,10 +50,10 @@ mkdir -p "$build/bench"
   echo "started $(date -u '+%Y-%m-%d %H:%M:%S') UTC on $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
   echo "commit $(git rev-parse --short HEAD 2>/dev/null) with $(git status --porcelain 2>/dev/null | wc -l) files changed or new"
 } >"$log"
-for bench in raster_frame output_economy terminal_host window_host; do
+for bench in raster_frame output_economy terminal_host window_host dos_anchor; do
   [ -x "$build/bench/$bench" ] || { echo "== $bench: not built" >>"$log"; continue; }
   echo "== $bench" >>"$log"
-  if [ "$bench" = window_host ]; then
+  if [ "$bench" = window_host ] || [ "$bench" = dos_anchor ]; then
     DISPLAY=$display "$build/bench/$bench" >>"$log" 2>&1
   else
     "$build/bench/$bench" >>"$log" 2>&1

@@ -1,8 +1,8 @@
 // The tutorial under the terminal host in a pseudo-terminal, measured from outside:
-//   idle     CPU time of host and program together (every thread, from schedstat) over 10 s
-//            at the beeping title screen, the About screen's ENTER prompt, an ENTER prompt
-//            with the running clock (section 2's tour) and the SIGN request of section 2 (a
-//            keypad wait in the other program);
+//   idle     CPU time and wake-ups of every thread of host and program over 10 s at the
+//            beeping title screen, the About screen's ENTER prompt (nothing moves), an ENTER
+//            prompt with the running clock (section 2's tour) and the SIGN request of section 2
+//            (a keypad wait in the other program, with blinking text);
 //   latency  from a key written into the pseudo-terminal to the changed cells written out,
 //            Down and Up in turn in the sensor browser, ~200 keys;
 //   start    from the start of the program to the first complete title screen on the terminal;
@@ -10,7 +10,8 @@
 //            a blank screen came in between;
 //   memory   peak resident size of the host and of each program.
 //
-// Usage: terminal_host [idle|latency|start|chain|memory ...]  (all when none is named)
+//   keypad   the same for the keypad keys that answer keypad waits of the one-minute screen;
+// Usage: terminal_host [idle|latency|keypad|start|chain|memory ...]  (all when none is named)
 //        terminal_host hold   (stays 40 s at the SIGN request, for a profiler)
 #include <set>
 
@@ -23,35 +24,7 @@ using namespace bench;
 const std::vector<std::pair<std::string, std::string>> terminal_env = {
     {"VESK_DISPLAY", "terminal"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
 
-constexpr double idle_limit_percent = 0.2;
 int repeats = 3;  // VESK_BENCH_REPEATS: measurements of each idle place (the median counts)
-
-long long switches(pid_t pid) {
-  long long total = 0;
-  for (pid_t p : family(pid))
-    total += status_kb(p, "voluntary_ctxt_switches") + status_kb(p, "nonvoluntary_ctxt_switches");
-  return total;
-}
-
-// CPU time of host and program over `seconds`, as a percentage of one core; prints the share of
-// each and their wake-ups a second.
-double idle_percent(Hosted& run, double seconds) {
-  const pid_t program = run.program();
-  const long long host_before = cpu_ns(run.host), program_before = cpu_ns(program);
-  const long long host_wakes = switches(run.host) - switches(program), program_wakes = switches(program);
-  const long long before = family_cpu_ns(run.host);
-  const Steady::time_point from = Steady::now();
-  run.pump(seconds * 1000);
-  const long long after = family_cpu_ns(run.host);
-  const double wall = ms_between(from, Steady::now()) / 1000.0;
-  auto percent = [&](long long ns) { return 100.0 * static_cast<double>(ns) / 1e9 / wall; };
-  std::printf("  %.1f s: host %.3f %% (%.1f wake-ups/s), %s %.3f %% (%.1f wake-ups/s), %zu bytes written\n", wall,
-              percent(cpu_ns(run.host) - host_before),
-              static_cast<double>(switches(run.host) - switches(program) - host_wakes) / wall, comm(program).c_str(),
-              percent(cpu_ns(program) - program_before), static_cast<double>(switches(program) - program_wakes) / wall,
-              run.bytes);
-  return percent(after - before);
-}
 
 struct Peaks {
   long host_kb = 0;
@@ -75,17 +48,7 @@ Peaks peaks;
 
 void idle() {
   const std::string program = built_program("vesktut");
-  struct Place {
-    const char* name;
-    std::vector<Key> keys;
-  };
-  const Place places[] = {
-      {"idle, title screen (beeping, blinking)", {}},
-      {"idle, About screen ENTER prompt (no clock)", {space}},
-      {"idle, section 2 ENTER prompt (clock)", to_main_menu() + keys_of("2") + std::vector<Key>(5, enter)},
-      {"idle, SIGN request (keypad wait)", to_sign_request()},
-  };
-  for (const Place& place : places) {
+  for (const IdlePlace& place : idle_places()) {
     const Road road = plan_road(place.keys);
     Hosted run(program, terminal_env);
     if (!run.follow(road, 0, road.keys.size())) {
@@ -93,15 +56,13 @@ void idle() {
       continue;
     }
     run.pump(2000);
-    std::printf("%s:\n", place.name);
-    std::vector<double> runs;
-    for (int i = 0; i < repeats; ++i) {
-      run.bytes = 0;
-      runs.push_back(idle_percent(run, 10));
-    }
-    const double percent = median(runs);
+    std::printf("idle, %s:\n", place.name);
+    std::vector<IdleCost> runs;
+    for (int i = 0; i < repeats; ++i)
+      runs.push_back(measure_idle(
+          run.host, [&](double ms) { run.pump(ms); }, 10));
     peaks.sample(run);
-    result_line(place.name, "0.2 % of a core", percent, "%", percent <= idle_limit_percent);
+    idle_result("idle, ", place, runs);
   }
 }
 
@@ -115,40 +76,69 @@ void hold(double seconds) {
   run.pump(seconds * 1000);
 }
 
+// Types `key` once the output has been quiet for 30 ms; returns the time from the key to the
+// last byte of its answer (whatever follows within 5 ms), or nothing when none came in 500 ms.
+std::optional<double> answer_ms(Hosted& run, const Key& key) {
+  run.pump(20, [&] { return false; });
+  while (ms_between(run.last_output, Steady::now()) < 30) run.pump(5);
+  const Steady::time_point sent = Steady::now();
+  run.type(key);
+  const std::size_t before = run.bytes;
+  run.pump(500, [&] { return run.bytes > before; });
+  if (run.bytes == before) return std::nullopt;
+  while (true) {
+    const std::size_t now = run.bytes;
+    run.pump(5, [&] { return run.bytes > now; });
+    if (run.bytes == now) break;
+  }
+  return ms_between(sent, run.last_output);
+}
+
+void latency_line(const char* goal, const std::vector<double>& times) {
+  std::printf("%s: %zu keys, median %.3f ms, 99th percentile %.3f ms, max %.3f ms\n", goal, times.size(), median(times),
+              percentile(times, 0.99), percentile(times, 1.0));
+  result_line(goal, "2 ms median", median(times), "ms", !times.empty() && median(times) < 2.0);
+  report_line((std::string(goal) + ", 99th percentile").c_str(),
+              std::to_string(percentile(times, 0.99)).substr(0, 5) + " ms");
+}
+
+// Down and Up in turn in the sensor browser, each redrawing a page.
 void latency() {
   const Road road = plan_road(to_sensor_browser());
   Hosted run(built_program("vesktut"), terminal_env);
   if (!run.follow(road, 0, road.keys.size())) return;
   run.pump(1000);
-  std::vector<double> first, last;
-  int unchanged = 0;
-  for (int i = 0; i < 200; ++i) {
-    // Type right after any output (the clock line, the blink) has gone by, then time the answer.
-    run.pump(20, [&] { return false; });
-    while (ms_between(run.last_output, Steady::now()) < 30) run.pump(5);
-    const std::uint32_t changes = run.video()->changes.load();
-    const Steady::time_point sent = Steady::now();
-    run.type(i % 2 == 0 ? down : up);
-    const std::size_t before = run.bytes;
-    run.pump(500, [&] { return run.bytes > before; });
-    if (run.bytes == before) continue;
-    const Steady::time_point got = run.last_output;
-    // The rest of the answer: whatever follows within 5 ms of the last byte.
-    while (true) {
-      const std::size_t now = run.bytes;
-      run.pump(5, [&] { return run.bytes > now; });
-      if (run.bytes == now) break;
+  std::vector<double> times;
+  for (int i = 0; i < 200; ++i)
+    if (const auto ms = answer_ms(run, i % 2 == 0 ? down : up)) times.push_back(*ms);
+  peaks.sample(run);
+  latency_line("latency, key to changed cells (terminal)", times);
+}
+
+// The keypad keys of section 3's first lessons, each answering a keypad wait of the one-minute screen.
+void keypad_latency() {
+  const std::vector<Key> road_keys = to_main_menu() + keys_of("3") + std::vector<Key>{enter} + pads_of("8") +
+                                     std::vector<Key>(2, enter) + pads_of("7") + std::vector<Key>(4, enter) +
+                                     pads_of("1") + keys_of("y") + std::vector<Key>(3, enter) + pads_of("871") +
+                                     keys_of("y") + std::vector<Key>(2, enter) + std::vector<Key>{space} +
+                                     std::vector<Key>(3, enter) + pads_of("83697");
+  const Road road = plan_road(road_keys);
+  Hosted run(built_program("vesktut"), terminal_env);
+  std::vector<double> times;
+  for (std::size_t i = 0; i < road.keys.size(); ++i) {
+    if (!run.wait_for(road.screens[i], road.rows[i])) {
+      std::printf("keypad latency: the screen before key %zu did not come\n", i + 1);
+      return;
     }
-    if (run.video()->changes.load() == changes) ++unchanged;
-    first.push_back(ms_between(sent, got));
-    last.push_back(ms_between(sent, run.last_output));
+    if (!road.keys[i].pad) {
+      run.pump(200);
+      run.type(road.keys[i]);
+      continue;
+    }
+    if (const auto ms = answer_ms(run, road.keys[i])) times.push_back(*ms);
   }
   peaks.sample(run);
-  std::printf(
-      "latency: %zu keys, first byte median %.3f ms, last byte median %.3f ms (max %.3f), %d keys changed nothing\n",
-      last.size(), median(first), median(last), last.empty() ? 0 : *std::max_element(last.begin(), last.end()),
-      unchanged);
-  result_line("latency, key to changed cells (terminal)", "2 ms median", median(last), "ms", median(last) < 2.0);
+  latency_line("latency, keypad key at the one-minute screen (terminal)", times);
 }
 
 void start() {
@@ -165,8 +155,8 @@ void start() {
   }
   std::printf("start-up: %zu runs, median %.2f ms, min %.2f ms\n", times.size(), median(times),
               times.empty() ? 0 : *std::min_element(times.begin(), times.end()));
-  result_line("start-up, exec to first complete frame", "20 ms", median(times), "ms",
-              !times.empty() && median(times) < 20);
+  result_line("start-up, exec to first complete frame", "8 ms", median(times), "ms",
+              !times.empty() && median(times) < 8);
 }
 
 void chain() {
@@ -216,8 +206,8 @@ void chain() {
       "chain_to: %d runs, exec to first output median %.2f ms, to end of that frame %.2f ms (from the key %.2f ms), "
       "%d with a blank screen\n",
       runs, median(to_output), median(to_screen), median(from_key), blanks);
-  result_line("chain_to, exec to next frame", "10 ms", median(to_screen), "ms",
-              !to_screen.empty() && median(to_screen) < 10);
+  result_line("chain_to, exec to next frame", "4 ms", median(to_screen), "ms",
+              !to_screen.empty() && median(to_screen) < 4);
   result_line("chain_to, blank frames in between", "0", blanks, "runs", blanks == 0 && runs > 0);
 }
 
@@ -233,9 +223,9 @@ void memory() {
   run.pump(2000);
   peaks.sample(run);
   for (const auto& [name, kb] : peaks.programs) {
-    result_line(("memory, " + name + " peak RSS").c_str(), "8 MB", kb / 1024.0, "MiB", kb < 8 * 1024);
+    result_line(("memory, " + name + " peak RSS").c_str(), "8 MB", megabytes(kb), "MB", megabytes(kb) < 8);
   }
-  result_line("memory, terminal host peak RSS", "8 MB", peaks.host_kb / 1024.0, "MiB", peaks.host_kb < 8 * 1024);
+  result_line("memory, terminal host peak RSS", "8 MB", megabytes(peaks.host_kb), "MB", megabytes(peaks.host_kb) < 8);
 }
 
 }  // namespace
@@ -255,6 +245,7 @@ int main(int argc, char** argv) {
   }
   if (want("idle")) idle();
   if (want("latency")) latency();
+  if (want("keypad")) keypad_latency();
   if (want("start")) start();
   if (want("chain")) chain();
   if (want("memory") || wanted.empty()) memory();

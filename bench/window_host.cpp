@@ -1,6 +1,6 @@
 // The tutorial under the window host on an X display (Xvfb), measured from outside:
-//   idle     CPU time of host and program together over 10 s at the same places as the
-//            terminal benchmark (title, About, an ENTER prompt with the clock, the SIGN request);
+//   idle     CPU time and wake-ups of every thread of host and program over 10 s at the same
+//            places as the terminal benchmark, with the sound on (into a null sink);
 //   latency  from a key event (XTest, flushed to the server) to the window's next drawing
 //            (XDamage: the frame the host presented), Down and Up in the sensor browser;
 //   memory   peak resident size of the window host.
@@ -15,6 +15,7 @@
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
+#include <filesystem>
 #include <set>
 
 #include "bench_support.h"
@@ -23,7 +24,55 @@ namespace {
 
 using namespace bench;
 
-const std::vector<std::pair<std::string, std::string>> window_env = {{"VESK_DISPLAY", "sdl"}, {"VESK_MUTE", "1"}};
+// A sound server of our own with a sink that plays nothing at the pace of a sound card (this
+// machine has none), so that the window's audio threads are measured as on a desktop. Without
+// the server program, SDL's dummy sound driver stands in.
+class SoundServer {
+ public:
+  SoundServer() {
+    char name[] = "/tmp/vesk-bench-sound-XXXXXX";
+    if (access("/usr/bin/pulseaudio", X_OK) != 0 || mkdtemp(name) == nullptr) return;
+    dir_ = name;
+    const std::string socket = dir_ + "/native";
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("HOME", dir_.c_str(), 1);
+      setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      const std::string native = "module-native-protocol-unix socket=" + socket + " auth-anonymous=1";
+      execl("/usr/bin/pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+            "--load=module-null-sink", ("--load=" + native).c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 50 && access(socket.c_str(), F_OK) != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (access(socket.c_str(), F_OK) == 0) address_ = "unix:" + socket;
+  }
+  ~SoundServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  SoundServer(const SoundServer&) = delete;
+  SoundServer& operator=(const SoundServer&) = delete;
+
+  // What the window host's environment needs to play into it.
+  std::vector<std::pair<std::string, std::string>> environment() const {
+    if (address_.empty()) return {{"SDL_AUDIODRIVER", "dummy"}};
+    return {{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", address_}};
+  }
+  const char* kind() const { return address_.empty() ? "SDL's dummy sound driver" : "a sound server's null sink"; }
+
+ private:
+  std::string dir_, address_;
+  pid_t pid_ = -1;
+};
+
+std::vector<std::pair<std::string, std::string>> window_env;  // set in main, with the sound server's
 
 class XDisplay {
  public:
@@ -151,40 +200,25 @@ bool open_window(XDisplay& display, Hosted& run) {
 }
 
 long host_peak_kb = 0;
+std::size_t threads = 0;  // the most threads host and program had together
 
 void idle(XDisplay& display, int repeats) {
-  struct Place {
-    const char* name;
-    std::vector<Key> keys;
-  };
-  const Place places[] = {
-      {"idle, window, title screen (beeping, blinking)", {}},
-      {"idle, window, About screen ENTER prompt (no clock)", {space}},
-      {"idle, window, section 2 ENTER prompt (clock)", to_main_menu() + keys_of("2") + std::vector<Key>(5, enter)},
-      {"idle, window, SIGN request (keypad wait)", to_sign_request()},
-  };
-  for (const Place& place : places) {
+  for (const IdlePlace& place : idle_places()) {
     const Road road = plan_road(place.keys);
     Hosted run(built_program("vesktut"), window_env);
     if (!open_window(display, run) || !run.follow(road, 0, road.keys.size())) {
-      std::printf("%s: could not get there\n", place.name);
+      std::printf("window, %s: could not get there\n", place.name);
       continue;
     }
     run.pump(2000);
-    std::vector<double> runs;
-    for (int i = 0; i < repeats; ++i) {
-      const pid_t program = run.program();
-      const long long host_before = cpu_ns(run.host), program_before = cpu_ns(program);
-      const Steady::time_point from = Steady::now();
-      run.pump(10000);
-      const double wall = ms_between(from, Steady::now()) / 1000.0;
-      const double host = 100.0 * static_cast<double>(cpu_ns(run.host) - host_before) / 1e9 / wall;
-      const double prog = 100.0 * static_cast<double>(cpu_ns(program) - program_before) / 1e9 / wall;
-      std::printf("  %.1f s: window host %.3f %%, %s %.3f %%\n", wall, host, comm(program).c_str(), prog);
-      runs.push_back(host + prog);
-    }
+    std::printf("idle, window, %s:\n", place.name);
+    std::vector<IdleCost> runs;
+    for (int i = 0; i < repeats; ++i)
+      runs.push_back(measure_idle(
+          run.host, [&](double ms) { run.pump(ms); }, 10));
     host_peak_kb = std::max(host_peak_kb, status_kb(run.host, "VmHWM"));
-    result_line(place.name, "0.2 % of a core", median(runs), "%", median(runs) <= 0.2);
+    threads = std::max(threads, thread_tallies(run.host).size());
+    idle_result("idle, window, ", place, runs);
   }
 }
 
@@ -209,10 +243,10 @@ void latency(XDisplay& display) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
   host_peak_kb = std::max(host_peak_kb, status_kb(run.host, "VmHWM"));
-  std::sort(times.begin(), times.end());
-  std::printf("window latency: %zu keys (%d without a drawing), median %.3f ms, 90th percentile %.3f ms, max %.3f ms\n",
-              times.size(), missed, median(times), times.empty() ? 0 : times[times.size() * 9 / 10],
-              times.empty() ? 0 : times.back());
+  std::printf("window latency: %zu keys (%d without a drawing), median %.3f ms, 99th percentile %.3f ms, max %.3f ms\n",
+              times.size(), missed, median(times), percentile(times, 0.99), percentile(times, 1.0));
+  report_line("latency, key event to presented frame (window), 99th percentile",
+              std::to_string(percentile(times, 0.99)).substr(0, 5) + " ms");
   result_line("latency, key event to presented frame (window)", "16.7 ms (one frame at 60 Hz)", median(times), "ms",
               !times.empty() && median(times) < 1000.0 / 60);
 }
@@ -241,6 +275,10 @@ int main(int argc, char** argv) {
                 std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
     return 0;
   }
+  SoundServer sound;
+  window_env = {{"VESK_DISPLAY", "sdl"}, {"VESK_MUTE", ""}};
+  for (const auto& setting : sound.environment()) window_env.push_back(setting);
+  std::printf("window_host: sound on, into %s\n", sound.kind());
   int repeats = 3;
   if (const char* n = std::getenv("VESK_BENCH_REPEATS")) repeats = std::max(1, std::atoi(n));
   std::set<std::string> wanted(argv + 1, argv + argc);
@@ -251,6 +289,8 @@ int main(int argc, char** argv) {
   }
   if (want("latency")) latency(display);
   if (want("idle")) idle(display, repeats);
-  report_line("memory, window host peak RSS", std::to_string(host_peak_kb / 1024.0).substr(0, 5) + " MiB");
+  result_line("memory, window host peak RSS", "25 MB", megabytes(host_peak_kb), "MB",
+              host_peak_kb > 0 && megabytes(host_peak_kb) < 25);
+  report_line("threads, window host and program at the idle places (most)", std::to_string(threads));
   return 0;
 }
