@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "support/case_name.h"
 #include "support/screen.h"
 #include "support/scripted_device.h"
 
@@ -54,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // 06:00 GMT is local midnight, on the same date; 05:59:59 is still the day before.
                       ClockCase{utc(1999, 3, 7, 6, 0, 0), "00:00:00", "03/07/99", "0600Z", "070556Z"},
                       ClockCase{utc(1999, 3, 7, 5, 59, 59), "23:59:59", "03/06/99", "0559Z", "070556Z"},
-                      ClockCase{utc(1999, 3, 7, 23, 56, 0), "17:56:00", "03/07/99", "2356Z", "072356Z"}));
+                      ClockCase{utc(1999, 3, 7, 23, 56, 0), "17:56:00", "03/07/99", "2356Z", "072356Z"}),
+    [](const auto& info) {
+      return testing_support::case_name(std::string("utc_") + info.param.z_time + "_local_" + info.param.local_date);
+    });
 
 TEST(ClockLineRow, WritesOnlyItsThreeGroupsAndKeepsColoursAndWindow) {
   testing_support::ScriptedDevice device;

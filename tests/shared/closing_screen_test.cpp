@@ -114,7 +114,10 @@ TEST_P(ClosingTexts, ShowsTheMessageCreditsAndKeyRequest) {
 
 INSTANTIATE_TEST_SUITE_P(Copies, ClosingTexts,
                          ::testing::Values(CreditsCase{shared::ClosingCredits::three, true},
-                                           CreditsCase{shared::ClosingCredits::two, false}));
+                                           CreditsCase{shared::ClosingCredits::two, false}),
+                         [](const auto& info) {
+                           return info.param.credits == shared::ClosingCredits::three ? "three_credits" : "two_credits";
+                         });
 
 TEST_F(ClosingScreen, BorderTurnsCounterClockwiseFrameByFrame) {
   device.wait(first_frame + 0.02);  // the script ends inside the first frame

@@ -166,7 +166,8 @@ TEST_P(AudibleAlarmKey, FirstSilencesTheAlarmThenSaysItIsNotActive) {
 INSTANTIATE_TEST_SUITE_P(Presses, AudibleAlarmKey,
                          ::testing::Values(AlarmKeyCase{1, "CURRENT AUDIBLE ALARM DISABLED"},
                                            // Written over the first message, leaving none of its letters.
-                                           AlarmKeyCase{2, "AUDIBLE ALARM IS NOT ACTIVE   "}));
+                                           AlarmKeyCase{2, "AUDIBLE ALARM IS NOT ACTIVE   "}),
+                         [](const auto& info) { return "presses_" + std::to_string(info.param.presses); });
 
 struct GoOnCase {
   const char* name;

@@ -1,4 +1,5 @@
 #include "section3_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -55,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PromptCase{Confirmation::transmit, "y\x1b\r", false, "Y", true, 2},  // Esc clicks, unsets
                     PromptCase{Confirmation::cancel, "\r", false, nullptr, true, 0},
                     PromptCase{Confirmation::cancel, "y \r", false, " ", true, 0},
-                    PromptCase{Confirmation::cancel, "y\r", true, "Y", false, 0}));
+                    PromptCase{Confirmation::cancel, "y\r", true, "Y", false, 0}),
+    [](const auto& info) {
+      return (info.param.variant == Confirmation::transmit ? "transmit_" : "cancel_") +
+             testing_support::case_name(info.param.keys);
+    });
 
 }  // namespace

@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, TornadicPair,
                                           "SPECI KQZV 070905Z 18017KT 10SM FC BKN080 21/04 A3001 RMK FUNNEL CLOUD B05",
                                           "FUNNEL CLOUD B05 FUNNEL CLOUD E05",
                                           "SPECI KQZV 070905Z 18017KT 10SM BKN080 21/04 A3001 RMK FUNNEL CLOUD B05    ",
-                                          "FUNNEL CLOUD E05 AO2 RVRNO", "RMK FUNNEL CLOUD B05 FUNNEL CLOUD E05 AO2"}));
+                                          "FUNNEL CLOUD E05 AO2 RVRNO", "RMK FUNNEL CLOUD B05 FUNNEL CLOUD E05 AO2"}),
+                         [](const auto& info) { return std::string("key_") + info.param.key; });
 
 // The ending tornadic SPECI of the example, transmitted at 18:14 on day 24.
 struct AfterTornado : testing::Test {

@@ -1,4 +1,5 @@
 #include "section3_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -64,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{{"xyz", "xyz"}, "XYZ003   ", ""},  // the rejected entry is now the field text
                     EntryCase{{""}, "OVC003   ", ""}, EntryCase{{"      "}, "         ", ""},
                     EntryCase{{"bkn030 cb"}, "BKN030 CB", "INVALID SKY CODE SYMBOL: BKN030 CB"},
-                    EntryCase{{"ab\b\b"}, "OVC003   ", ""}));  // Backspace gives back what stood beneath
+                    EntryCase{{"ab\b\b"}, "OVC003   ", ""}),
+    [](const auto& info) {
+      std::string typed;
+      for (const auto& entry : info.param.entries) typed += (typed.empty() ? "" : "_then_") + entry;
+      return testing_support::case_name(typed);
+    });  // Backspace gives back what stood beneath
 
 TEST_F(SkyEdit, TypingStaysInsideTheField) {
   device.keys(std::string(60, 'a')).wait(1);

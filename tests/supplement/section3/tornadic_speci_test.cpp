@@ -1,4 +1,5 @@
 #include "section3_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -126,7 +127,10 @@ TEST_P(GenobHint, WhileTheEventShouldBeEnded) {
 INSTANTIATE_TEST_SUITE_P(Keys, GenobHint,
                          testing::Values(HintCase{'1', false}, HintCase{'2', true}, HintCase{'7', true},
                                          HintCase{'9', true}, HintCase{';', true}, HintCase{'<', false},
-                                         HintCase{'0', false}));
+                                         HintCase{'0', false}),
+                         [](const auto& info) {
+                           return "key_" + testing_support::case_name({&info.param.key, 1});
+                         });
 
 struct RefusalCase {
   char active, pressed;
@@ -152,7 +156,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Refusal,
                                          RefusalCase{'8', '7', "CANNOT START TRNDO WITH WTRSP OR FUNNL ACTIVE"},
                                          RefusalCase{'8', '9', "CANNOT START FUNNL WITH TRNDO OR WTRSP ACTIVE"},
                                          RefusalCase{'9', '7', "CANNOT START TRNDO WITH WTRSP OR FUNNL ACTIVE"},
-                                         RefusalCase{'9', '8', "CANNOT START WTRSP WITH TRNDO OR FUNNL ACTIVE"}));
+                                         RefusalCase{'9', '8', "CANNOT START WTRSP WITH TRNDO OR FUNNL ACTIVE"}),
+                         [](const auto& info) {
+                           return std::string("active_") + info.param.active + "_pressed_" + info.param.pressed;
+                         });
 
 TEST_F(TornadicLesson, EndingSpeciBecomesTheLastReportAndSetsTheSharedRemarks) {
   begin_event('9');

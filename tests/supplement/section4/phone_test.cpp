@@ -164,7 +164,8 @@ TEST_P(EndOfCall, ExitOrAbortEraseThePanels) {
   EXPECT_TRUE(shows(run.vm(), 5, 2, std::string(78, ' '), 15, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, EndOfCall, ::testing::Values('1', '6'));
+INSTANTIATE_TEST_SUITE_P(Keys, EndOfCall, ::testing::Values('1', '6'),
+                         [](const auto& info) { return std::string(1, info.param); });
 
 struct TypingCase {
   const char* name;
