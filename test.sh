@@ -1,14 +1,32 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs what a fresh Debian machine lacks.
-#   ./test.sh              release build in build/, all tests
-#   ./test.sh sanitize     the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./test.sh              release build in build/, all tests, the browser tests alongside
+#   ./test.sh sanitize     the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh test
 preset=${1:-release}
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
-ctest --preset "$preset"
+status=0
 if [ "$preset" = release ]; then
-  web/test.sh
+  # The browser tests share nothing with ctest's (a build folder, a free port and a browser profile of
+  # their own), so they run alongside; their output follows ctest's. Job control gives them a process
+  # group of their own, ended with this script.
+  set -m
+  web_log=build/web-test.log
+  web/test.sh >"$web_log" 2>&1 &
+  web=$!
+  trap 'kill -- -"$web" 2>/dev/null || true' EXIT
 fi
+ctest --preset "$preset" || status=$?
+if [ -n "${web:-}" ]; then
+  if wait "$web"; then
+    echo "web tests: passed (output in $web_log)"
+  else
+    cat "$web_log"
+    echo "web tests: FAILED"
+    status=1
+  fi
+fi
+exit "$status"

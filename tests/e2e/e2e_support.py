@@ -1,6 +1,7 @@
 """Helpers for the end-to-end tests: a program in a tmux pane, and in an Xvfb window."""
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -28,18 +29,27 @@ def wait_for(what, check, timeout=10.0, step=0.1):
 
 
 class Pane:
-    """A detached 80x25 tmux session running `command`, then (with `report`) printing its exit status and terminal modes."""
+    """A detached tmux session (80x25 unless `size` says otherwise) running `command`, then (with `report`) printing
+    its exit status and terminal modes. Its socket and log live in a folder of its own, which close() removes."""
 
-    def __init__(self, command, env=None, report=True):
+    def __init__(self, command, env=None, report=True, size=(80, 25)):
         self.name = "vesk-e2e-%d" % os.getpid()
-        self.socket = os.path.join(tempfile.mkdtemp(prefix="vesk-e2e-"), "tmux")
-        self.log = os.path.join(os.path.dirname(self.socket), "raw.log")
+        self.size = size
+        self.server = None
+        self.folder = tempfile.mkdtemp(prefix="vesk-e2e-")
+        self.socket = os.path.join(self.folder, "tmux")
+        self.log = os.path.join(self.folder, "raw.log")
         quoted = " ".join("'" + part.replace("'", "'\\''") + "'" for part in command)
         script = quoted + ('; sleep 60' if not report else '; echo "EXIT=$?"; stty -a | tr " ;" "\\n\\n" | grep -x -E -e \"-?icanon\" -e \"-?echo\"; sleep 60')
         environment = " ".join("%s='%s'" % kv for kv in (env or {}).items())
-        self.tmux("new-session", "-d", "-s", self.name, "-x", "80", "-y", "25",
-                  "env -u DISPLAY -u WAYLAND_DISPLAY %s sh -c 'sleep 0.3; %s'" % (environment, script.replace("'", "'\\''")))
-        self.tmux("pipe-pane", "-t", self.name, "-o", "cat >> '%s'" % self.log)
+        try:
+            self.tmux("new-session", "-d", "-s", self.name, "-x", str(size[0]), "-y", str(size[1]),
+                      "env -u DISPLAY -u WAYLAND_DISPLAY %s sh -c 'sleep 0.3; %s'" % (environment, script.replace("'", "'\\''")))
+            self.tmux("pipe-pane", "-t", self.name, "-o", "cat >> '%s'" % self.log)
+            self.server = int(self.tmux("display-message", "-p", "#{pid}").strip())
+        except BaseException:
+            self.close()
+            raise
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-S", self.socket] + list(args), check=True, capture_output=True, text=True).stdout
@@ -69,7 +79,14 @@ class Pane:
             return f.read()
 
     def close(self):
+        """Ends the tmux server, and with it the pane's processes, then removes the folder."""
         subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
+        if self.server is not None:
+            try:
+                wait_for("the tmux server to end", lambda: not os.path.exists("/proc/%d" % self.server), timeout=3)
+            except AssertionError:
+                os.kill(self.server, signal.SIGKILL)
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def children(pid):

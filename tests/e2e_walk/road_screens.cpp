@@ -27,8 +27,9 @@ using testing_support::ScriptedDevice;
 // Seconds the trainee waits before each key: more than any lesson's pauses and animations take.
 double reading_time = 60;
 
-void print_screen(int index, const console::VideoMemory& vm) {
-  std::printf("@@ %d %d %d %d %d\n", index, static_cast<int>(vm.mode), vm.mouse.shown, vm.mouse.x, vm.mouse.y);
+void print_screen(int index, const console::VideoMemory& vm, double seconds) {
+  std::printf("@@ %d %d %d %d %d %.1f\n", index, static_cast<int>(vm.mode), vm.mouse.shown, vm.mouse.x, vm.mouse.y,
+              seconds);
   for (int i = 0; i < 16; ++i) std::printf("%d%c", vm.palette[i], i == 15 ? '\n' : ' ');
   for (int row = 1; row <= console::text_rows; ++row)
     std::printf("%s\n", testing_support::text_at(vm, row, 1, console::text_cols).c_str());
@@ -44,13 +45,15 @@ void print_screen(int index, const console::VideoMemory& vm) {
 // Prints the screen whenever the program takes one of the road's keys.
 class RoadDevice : public ScriptedDevice {
  public:
-  using ScriptedDevice::ScriptedDevice;
+  explicit RoadDevice(console::TimePoint start) : ScriptedDevice(start), start(start) {}
   std::optional<console::InputEvent> take_event() override {
     auto event = ScriptedDevice::take_event();
-    if (event) print_screen(taken++, video());
+    if (event) print_screen(taken++, video(), seconds());
     return event;
   }
+  double seconds() { return std::chrono::duration<double>(now() - start).count(); }
   int taken = 0;
+  console::TimePoint start;
 };
 
 }  // namespace
@@ -81,7 +84,7 @@ int main() {
   if (!device) return 2;
   device->wait(reading_time);
   const testing_support::WalkResult result = testing_support::walk(*device, "vesktut");
-  print_screen(device->taken, device->video());
+  print_screen(device->taken, device->video(), device->seconds());
   std::printf("@@ end %d %d\n", result.ended ? 1 : 0, result.status);
   return 0;
 }

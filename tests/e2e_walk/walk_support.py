@@ -3,12 +3,18 @@ screens the programs must show before each of them.
 
 A road is a list of keys. The expected screen before each key comes from
 road_screens (the same programs on the scripted device, same keys); the real
-programs run in tmux at 80x25 with a 24-bit-colour terminal type, and before
-each key the driver waits until the pane shows that screen, text and colours.
+programs run in tmux with a 24-bit-colour terminal type, and before each key the
+driver waits until the pane shows that screen, text and colours. A pane of fewer
+than 25 rows may show any window of the 25-row screen.
 Rows that depend on the clock or on how long the trainee waited are left out:
 road_screens runs fourteen times: its clock started in each of the hour's twelve
 five-minute slots, on two dates and at four hours, and with two other reading
 times; only rows that agree in all runs are compared.
+
+A stretch of keys in `Ahead` is typed in one go once the screen before its first
+key has come, without waiting for the screens in between: a stretch that another
+road compares, which this road gets through sooner, since a key ends the pause a
+lesson makes before its prompt.
 """
 import os
 import re
@@ -47,6 +53,31 @@ def enters(n):
     return [ENTER] * n
 
 
+class Ahead:
+    """Keys typed in one go (see the top of this file): one item of a road."""
+
+    def __init__(self, keys):
+        self.keys = list(keys)
+
+
+def ahead(keys, most=32):
+    """Road items that type `keys` ahead, in stretches of at most `most` keys, since the program's key buffer
+    holds 64: the driver waits for the screen before each stretch's first key."""
+    return [Ahead(keys[i:i + most]) for i in range(0, len(keys), most)]
+
+
+def road_keys(road):
+    """The keys of a road in order, each with whether the driver waits for its screen first: every key but those
+    of an `Ahead` stretch after its first."""
+    keys = []
+    for item in road:
+        if isinstance(item, Ahead):
+            keys += [(key, i == 0) for i, key in enumerate(item.keys)]
+        else:
+            keys.append((item, True))
+    return keys
+
+
 TMUX_NAMES = {ENTER: "Enter", ESC: "Escape", SPACE: "Space", BACKSPACE: "BSpace", DOWN: "Down", UP: "Up"}
 TMUX_NAMES.update({F(n): "F%d" % n for n in range(1, 13)})
 
@@ -70,6 +101,8 @@ def ega_rgb(colour):
 
 # ---------------------------------------------------------------- expected screens
 
+ROWS, COLS = 25, 80
+
 
 class Screen:
     def __init__(self, mode, pointer, palette, rows, cells):
@@ -87,15 +120,43 @@ class Screen:
         text = self.cells[row]
         return int(text[3 * col], 16), int(text[3 * col + 1], 16)
 
+    def looks(self, row):
+        """What the driver compares in a row (0-based), cell by cell: in text mode the character, its background
+        and the foreground of a character that is not blank, as colours; in graphics mode the printed text. The
+        cell under the mouse pointer is left out."""
+        out = []
+        for col in range(COLS):
+            ch = self.rows[row][col] if col < len(self.rows[row]) else " "
+            if self.pointer == (row, col) or (self.mode == 9 and not "!" <= ch <= "~"):
+                out.append(None)
+            elif self.mode == 9:
+                out.append(ch)
+            else:
+                fg, bg = self.attributes(row, col)
+                out.append((ch, self.rgb(bg), self.rgb(fg) if ch != " " else None))
+        return out
 
-def road_screens(helper, road, start, reading=60):
-    """The screen before each key of `road` (and the last one), from the scripted device."""
-    lines = ["start %d" % start, "reading %s" % reading]
-    for key in road:
+
+def readings(keys, reading):
+    """How long the trainee waits before each key: `reading`, none before a key typed ahead, and ten times as
+    long after a stretch typed ahead, which the programs take their time to get through."""
+    out = []
+    for i, (_, looked) in enumerate(keys):
+        after_stretch = looked and i > 0 and not keys[i - 1][1]
+        out.append(0 if not looked else reading * 10 if after_stretch else reading)
+    return out
+
+
+def road_screens(helper, keys, start, reading=60):
+    """The screen before each of `keys` (and the last one), from the scripted device, and how the road ended."""
+    lines = ["start %d" % start]
+    for (key, _), wait in zip(keys, readings(keys, reading)):
+        lines.append("reading %s" % wait)
         if isinstance(key, Pad):
             lines.append("pad %s" % key)
         else:
             lines.append("key " + "".join("%02x" % ord(c) for c in key))
+    lines.append("reading %s" % reading)
     out = subprocess.run([helper], input="\n".join(lines) + "\n", capture_output=True, text=True, check=True).stdout
     screens, ending = [], None
     it = iter(out.split("\n"))
@@ -109,8 +170,8 @@ def road_screens(helper, road, start, reading=60):
         mode = int(parts[2])
         pointer = (int(parts[5]) // 8, int(parts[4]) // 8) if parts[3] == "1" else None
         palette = [int(p) for p in next(it).split()]
-        rows = [next(it) for _ in range(25)]
-        cells = [next(it) for _ in range(25)]
+        rows = [next(it) for _ in range(ROWS)]
+        cells = [next(it) for _ in range(ROWS)]
         screens.append(Screen(mode, pointer, palette, rows, cells))
     return screens, ending
 
@@ -120,10 +181,33 @@ def stable_rows(runs):
     out = []
     for versions in zip(*runs):
         first = versions[0]
-        out.append([r for r in range(25)
+        out.append([r for r in range(ROWS)
                     if all(v.rows[r] == first.rows[r] and v.cells[r] == first.cells[r] and v.mode == first.mode
                            and v.palette == first.palette and v.pointer == first.pointer for v in versions[1:])])
     return out
+
+
+def variants(now):
+    """(start, reading time) of the scripted runs of a road begun at `now`: all within a few hours, so an archive
+    time two hours back stays inside the last 12 hours in every run. The same reading time keeps the twelve slots
+    apart at every key; two more reading times bring out what moves while the trainee reads."""
+    return ([(now + k * (5 * 60 + 7) + (k % 4) * 3600 + (k % 2) * 86400, 60) for k in range(12)]
+            + [(now, 63.7), (now, 67.3)])
+
+
+def expected_screens(helper, keys, name, now):
+    """The screens of the first variant, the rows to compare before each key (none where the driver does not
+    look), and how the road ends."""
+    runs = [road_screens(helper, keys, start, reading) for start, reading in variants(now)]
+    for screens, _ in runs:
+        check(len(screens) == len(keys) + 1,
+              "%s: the scripted walk took %d of the %d keys" % (name, len(screens) - 1, len(keys)))
+    rows = [r if looked else [] for r, (_, looked) in zip(stable_rows([s for s, _ in runs]), keys + [(None, True)])]
+    looked = [i for i, (_, seen) in enumerate(keys) if seen]
+    fewest = min(looked, key=lambda i: len(rows[i]))
+    check(len(rows[fewest]) >= 8, "%s: before key %d only %d rows stay the same from run to run"
+          % (name, fewest + 1, len(rows[fewest])))
+    return runs[0][0], rows, runs[0][1]
 
 
 # ---------------------------------------------------------------- the pane
@@ -131,11 +215,11 @@ def stable_rows(runs):
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
 
-def parse_capture(text):
-    """capture-pane -e output as 25 rows of 80 (character, fg, bg); colours as RGB tuples or None (default)."""
-    rows = []
+def parse_capture(text, rows=ROWS):
+    """capture-pane -e output as `rows` rows of 80 (character, fg, bg); colours as RGB tuples or None (default)."""
+    out = []
     fg = bg = None
-    for line in text.split("\n")[:25]:
+    for line in text.split("\n")[:rows]:
         row = []
         pos = 0
         while pos < len(line):
@@ -171,35 +255,38 @@ def parse_capture(text):
                 continue
             row.append((line[pos], fg, bg))
             pos += 1
-        row += [(" ", fg, bg)] * (80 - len(row))
-        rows.append(row[:80])
-    while len(rows) < 25:
-        rows.append([(" ", None, None)] * 80)
-    return rows
+        row += [(" ", fg, bg)] * (COLS - len(row))
+        out.append(row[:COLS])
+    while len(out) < rows:
+        out.append([(" ", None, None)] * COLS)
+    return out
 
 
 class Terminal(Pane):
     """vesktut (or `command`) in tmux with the terminal host."""
 
-    def __init__(self, command, env=None, report=True):
+    def __init__(self, command, env=None, report=True, size=(COLS, ROWS)):
         environment = dict(TERMINAL_ENV)
         environment.update(env or {})
-        super().__init__(command, environment, report)
+        super().__init__(command, environment, report, size)
 
     def capture(self):
-        return parse_capture(self.tmux("capture-pane", "-t", self.name, "-p", "-e", "-N"))
+        return parse_capture(self.tmux("capture-pane", "-t", self.name, "-p", "-e", "-N"), self.size[1])
 
     def press(self, key):
         self.tmux("send-keys", "-t", self.name, *tmux_key(key))
 
 
-def differences(expected, rows, pane):
-    """Where the pane differs from the expected screen in `rows`: a list of (row, what)."""
+def differences(expected, rows, pane, top=0):
+    """Where the pane differs from the expected screen in `rows`, the pane's first row showing row `top` of the
+    screen: a list of (row, what). Rows outside the pane are not compared."""
     found = []
     graphics = expected.mode == 9
     for r in rows:
-        want, got = expected.rows[r], pane[r]
-        for c in range(80):
+        if not 0 <= r - top < len(pane):
+            continue
+        want, got = expected.rows[r], pane[r - top]
+        for c in range(COLS):
             ch, fg, bg = got[c]
             e = want[c] if c < len(want) else " "
             efg, ebg = expected.attributes(r, c)
@@ -222,51 +309,48 @@ def differences(expected, rows, pane):
 
 
 def wait_screen(pane, expected, rows, timeout, what):
+    """Waits until the pane shows `expected` in `rows`; a pane of fewer rows than the screen may show any window
+    of it (rows 1-24 or 2-25 of 25 in 24)."""
+    windows = range(ROWS - pane.size[1] + 1)
     end = time.monotonic() + timeout
     while True:
         shown = pane.capture()
-        diff = differences(expected, rows, shown)
-        if not diff:
+        diffs = [(top, differences(expected, rows, shown, top)) for top in windows]
+        if any(not diff for _, diff in diffs):
             return
         if time.monotonic() > end:
+            top, diff = min(diffs, key=lambda d: len(d[1]))
             lines = ["%s: the screen did not come (rows compared: %d)" % (what, len(rows))]
             for r, text in diff[:6]:
                 lines.append("row %2d: %s" % (r + 1, text))
                 lines.append("  expected |%s|" % expected.rows[r].rstrip())
-                lines.append("  shown    |%s|" % "".join(c[0] for c in shown[r]).rstrip())
+                lines.append("  shown    |%s|" % "".join(c[0] for c in shown[r - top]).rstrip())
             raise AssertionError("\n".join(lines))
         time.sleep(0.1)
 
 
-def walk_road(program, helper, road, name, env=None, timeout=90):
-    """Types `road` into vesktut, checking every screen; returns (pane, seconds taken). The caller closes the pane."""
-    now = int(time.time())
-    # (start offset in seconds, reading time): all within a few hours, so an archive
-    # time two hours back stays inside the last 12 hours in every run.
-    # The same reading time keeps the twelve slots apart at every key; two more reading
-    # times bring out what moves while the trainee reads.
-    variants = [(k * (5 * 60 + 7) + (k % 4) * 3600 + (k % 2) * 86400, 60) for k in range(12)] + [(0, 63.7), (0, 67.3)]
-    runs = [road_screens(helper, road, now + offset, reading)[0] for offset, reading in variants]
-    for run in runs:
-        check(len(run) == len(road) + 1, "%s: the scripted walk took %d of the %d keys" % (name, len(run) - 1, len(road)))
-    rows = stable_rows(runs)
-    fewest = min(range(len(rows)), key=lambda i: len(rows[i]))
-    check(len(rows[fewest]) >= 8, "%s: before key %d only %d rows stay the same from run to run"
-          % (name, fewest + 1, len(rows[fewest])))
-    pane = Terminal([program], env)
+def walk_road(program, helper, road, name, size=(COLS, ROWS), env=None, timeout=90):
+    """Types `road` into vesktut, checking every screen the driver waits for; returns (pane, seconds taken,
+    how the scripted road ended). The caller closes the pane."""
+    keys = road_keys(road)
+    screens, rows, ending = expected_screens(helper, keys, name, int(time.time()))
+    pane = Terminal([program], env, size=size)
     began = time.monotonic()
     slow = []
     try:
-        for i, key in enumerate(road):
-            step = time.monotonic()
-            wait_screen(pane, runs[0][i], rows[i], timeout, "%s, before key %d (%r)" % (name, i + 1, key))
-            if time.monotonic() - step > 8:
-                slow.append("key %d %r after %.0f s" % (i + 1, key, time.monotonic() - step))
-            time.sleep(0.15)
+        for i, (key, looked) in enumerate(keys):
+            if looked:
+                step = time.monotonic()
+                after_stretch = i > 0 and not keys[i - 1][1]
+                wait_screen(pane, screens[i], rows[i], 2 * timeout if after_stretch else timeout,
+                            "%s, before key %d (%r)" % (name, i + 1, key))
+                if time.monotonic() - step > 8:
+                    slow.append("key %d %r after %.0f s" % (i + 1, key, time.monotonic() - step))
+                time.sleep(0.15)
             pane.press(key)
     except BaseException:
         pane.close()
         raise
     if slow:
         print("%s: slow screens: %s" % (name, "; ".join(slow)))
-    return pane, time.monotonic() - began
+    return pane, time.monotonic() - began, ending

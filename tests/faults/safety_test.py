@@ -42,6 +42,9 @@ def walk_under_strace():
         pane.wait_text(MAIN_MENU, timeout=10)
         pane.press("\x00\x44")  # F10
         restored(pane.exit_line(timeout=15), 0)
+    except BaseException:
+        shutil.rmtree(folder)
+        raise
     finally:
         pane.close()
 
