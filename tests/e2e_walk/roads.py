@@ -4,7 +4,7 @@ Two journeys take in the whole tutorial: the trainee's way from the title throug
 closing screen ("C" at the end of sections 1, 2 and 3, "E" at the end of 4), and a way that leaves each
 section with F2 and comes back through the main menu, so that the initials signed on in section 2 reach
 the phone lesson of section 4 through two hand-overs. Walked in real time they take minutes, so no test
-walks them as they are: each road below compares a stretch of one of them, a section or half of one, and
+walks them as they are: each road below compares a stretch of one of them, a section or a part of one, and
 gets to its start the way the journey does, typing ahead what other roads compare (section 2 leaves
 palette entries changed that sections 3 and 4 show, and its initials are listed in section 4). Every step
 of both journeys (a screen, the key pressed on it, the screen that follows) is a step that some road
@@ -35,7 +35,7 @@ SECTION3 = (enters(1) + pad("8") + enters(2)
             + pad("83697") + enters(1) + pad("4") + typed("y") + enters(1) + pad("1") + enters(3)
             + enters(1) + pad("2") + enters(4) + typed("clr   ") + enters(1) + pad("125")
             + enters(4) + pad("9941") + enters(1))
-SECTION3_HALF = 27  # the second half begins at the system-generated SPECI
+SECTION3_HALF = 27  # the second half begins at the system-generated SPECI (the ceiling at 300 feet)
 
 
 def section4(time_text):
@@ -45,7 +45,8 @@ def section4(time_text):
             + pad("94") + enters(1) + pad("322") + enters(1) + pad("6") + pad("1"))
 
 
-SECTION4_HALF = 33  # the second half begins with the five-minute observations
+SECTION4_HALF = 33  # the second half begins with the review of the observations (BACK, RPT)
+SECTION4_THIRDS = (24, 36)  # after the sensor status page ("$" flag); at the five-minute observations (5MIN)
 
 
 def journeys(time_text):
@@ -65,6 +66,7 @@ def roads(time_text):
     to_section3 = typed("2") + ahead(SECTION2 + typed("c"))
     to_section4 = to_section3 + ahead(SECTION3 + typed("c"))
     signed_on = typed("2") + ahead(SECTION2[:SIGNED_ON]) + [F(2)]  # back in the main menu, signed on
+    first, second = SECTION4_THIRDS
     return {
         # The whole road: section 1 with the sensor browser, and its "C" into section 2 in the other program.
         "section1": OPENING + SECTION1 + typed("c") + [F(10)],
@@ -74,10 +76,10 @@ def roads(time_text):
         # The rest of section 3, and its "C" into section 4.
         "section3_second_half": OPENING + to_section3 + ahead(SECTION3[:SECTION3_HALF]) + SECTION3[SECTION3_HALF:]
         + typed("c") + [F(10)],
-        "section4_first_half": OPENING + to_section4 + s4[:SECTION4_HALF] + [F(10)],
-        # The rest of section 4, its "E" and the closing screen.
-        "section4_second_half": OPENING + to_section4 + ahead(s4[:SECTION4_HALF]) + s4[SECTION4_HALF:] + typed("e")
-        + [SPACE],
+        # Section 4 in thirds, the last with its "E" and the closing screen.
+        "section4_first_third": OPENING + to_section4 + s4[:first] + [F(10)],
+        "section4_second_third": OPENING + to_section4 + ahead(s4[:first]) + s4[first:second] + [F(10)],
+        "section4_last_third": OPENING + to_section4 + ahead(s4[:second]) + s4[second:] + typed("e") + [SPACE],
         # F2 from each section: from sections 1, 2 (signed on) and 3 back to the main menu, then section 4 once
         # more from there, in halves, up to F2 at the end of its phone lesson and Esc in the main menu.
         "F2_from_sections_1_2_3": OPENING + typed("1") + [ENTER, F(2)] + signed_on + typed("3") + enters(1)
