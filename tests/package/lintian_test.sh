@@ -12,8 +12,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 deb=$(make_deb "$build" "$work") || exit 1
 
-# lintian warns on stderr that it runs as root; only its tags count.
-lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/tags" 2>"$work/stderr"
+# lintian warns on stderr that it runs as root; only its tags count. Its cache
+# files (mldbm-elf-*) stay behind in TMPDIR: give it the work folder.
+TMPDIR=$work lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/tags" 2>"$work/stderr"
 status=$?
 problems=$(grep -E '^(E|W): ' "$work/tags")
 [ "$status" = 0 ] && [ -z "$problems" ] || fail "lintian (status $status):
