@@ -11,11 +11,10 @@ cmake --build --preset "$preset" -j "$(nproc)"
 status=0
 if [ "$preset" = release ]; then
   # The browser tests share nothing with ctest's (a build folder, a free port and a browser profile of
-  # their own), so they run alongside; their output follows ctest's. Job control gives them a process
-  # group of their own, ended with this script.
-  set -m
+  # their own), so they run alongside; their output follows ctest's. In a session of their own they
+  # are ended with this script, also when it is interrupted.
   web_log=build/web-test.log
-  web/test.sh >"$web_log" 2>&1 &
+  setsid web/test.sh >"$web_log" 2>&1 &
   web=$!
   trap 'kill -- -"$web" 2>/dev/null || true' EXIT
 fi

@@ -1,7 +1,7 @@
 """Roads through the tutorial in a real terminal: the keys a trainee types, and the
 screens the programs must show before each of them.
 
-A road is a list of keys. The expected screen before each key comes from
+A road is a list of keys and `Ahead` stretches. The expected screen before each key comes from
 road_screens (the same programs on the scripted device, same keys); the real
 programs run in tmux with a 24-bit-colour terminal type, and before each key the
 driver waits until the pane shows that screen, text and colours. A pane of fewer
@@ -21,6 +21,7 @@ import re
 import subprocess
 import sys
 import time
+from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from e2e_support import Pane, check, need, restored, wait_for  # noqa: E402,F401
@@ -198,7 +199,8 @@ def variants(now):
 def expected_screens(helper, keys, name, now):
     """The screens of the first variant, the rows to compare before each key (none where the driver does not
     look), and how the road ends."""
-    runs = [road_screens(helper, keys, start, reading) for start, reading in variants(now)]
+    with ThreadPoolExecutor() as pool:  # each run is a process of its own
+        runs = list(pool.map(lambda v: road_screens(helper, keys, *v), variants(now)))
     for screens, _ in runs:
         check(len(screens) == len(keys) + 1,
               "%s: the scripted walk took %d of the %d keys" % (name, len(screens) - 1, len(keys)))
