@@ -444,6 +444,8 @@ Console::Trap* Console::trap_for(const std::string& key) {
 }
 
 void Console::accept_event(const InputEvent& event) {
+  ++events_accepted_;
+  polling_.quiet = false;
   switch (event.kind) {
     case InputEvent::Kind::key: {
       if (event.code == 0) return deliver_key(key::extended(event.scan));
@@ -512,11 +514,13 @@ void Console::poll_events() {
   while (auto event = device_.take_event()) accept_event(*event);
 }
 
-void Console::wait_until(TimePoint deadline, bool stop_on_key) {
+void Console::wait_until(Instant deadline, Until until) {
+  const std::uint64_t events = events_accepted_;
   for (;;) {
     poll_events();
-    if (stop_on_key && !keys_.empty()) return;
-    if (device_.now() >= deadline) return;
+    if (until == Until::key && !keys_.empty()) return;
+    if (until == Until::input && events_accepted_ != events) return;
+    if (device_.monotonic_now() >= deadline) return;
     if (presented_ != vm_.changes.load(std::memory_order_relaxed)) {
       presented_ = vm_.changes.load(std::memory_order_relaxed);
       device_.present();
@@ -532,25 +536,56 @@ std::string Console::take_key() {
 }
 
 void Console::pause(double seconds) {
+  polling_.quiet = false;
   if (seconds <= 0) {
-    while (keys_.empty()) wait_until(device_.now() + std::chrono::hours(24), true);
+    while (keys_.empty()) wait_until(device_.monotonic_now() + std::chrono::hours(24), Until::key);
     return;
   }
   const auto deadline =
-      device_.now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  wait_until(deadline, true);
+      device_.monotonic_now() + std::chrono::duration_cast<Instant::duration>(std::chrono::duration<double>(seconds));
+  wait_until(deadline, Until::key);
 }
 
-void Console::delay_ms(int ms) { wait_until(device_.now() + std::chrono::milliseconds(ms), false); }
+void Console::delay_ms(int ms) {
+  polling_.quiet = false;
+  wait_until(device_.monotonic_now() + std::chrono::milliseconds(ms), Until::deadline);
+}
+
+Instant Console::monotonic_now() {
+  polling_.quiet = false;
+  return device_.monotonic_now();
+}
+
+// A loop that only polls, and whose one change since its last empty read_key (if any) came
+// right after a wake-up at a whole second, shows nothing but the clock line: it needs to run
+// again only when the clock's second turns. Any loop that waited, sounded a tone, read the
+// monotonic clock, took input or changed the screen in between keeps the pace of a frame.
+Console::ReadKeyWait Console::read_key_wait() {
+  const Instant now = device_.monotonic_now();
+  const bool unchanged = polling_.changes == vm_.changes.load(std::memory_order_relaxed);
+  if (!polling_.quiet || !(unchanged || polling_.woke_on_second)) return {now + frame, false};
+  const auto into_second = device_.now().time_since_epoch() % std::chrono::seconds(1);
+  return {now + std::chrono::duration_cast<Instant::duration>(std::chrono::seconds(1) - into_second), true};
+}
 
 std::string Console::read_key() {
   poll_events();
-  if (keys_.empty()) wait_until(device_.now() + frame, true);
-  return keys_.empty() ? std::string{} : take_key();
+  if (keys_.empty()) {
+    const ReadKeyWait wait = read_key_wait();
+    wait_until(wait.deadline, Until::input);
+    if (keys_.empty()) {
+      const bool ran_out = device_.monotonic_now() >= wait.deadline;
+      polling_ = Polling{true, wait.to_second && ran_out, vm_.changes.load(std::memory_order_relaxed)};
+      return {};
+    }
+  }
+  polling_.quiet = false;
+  return take_key();
 }
 
 std::string Console::wait_key() {
-  while (keys_.empty()) wait_until(device_.now() + std::chrono::hours(24), true);
+  polling_.quiet = false;
+  while (keys_.empty()) wait_until(device_.monotonic_now() + std::chrono::hours(24), Until::key);
   return take_key();
 }
 
@@ -606,11 +641,12 @@ double Console::random_fraction() {
 
 void Console::beep_tone(int frequency, double ticks) {
   if (frequency < 0 || frequency > silent_frequency || ticks < 0) raise_error(error::illegal_function_call);
-  if (device_.now() < tone_end_) wait_until(tone_end_, false);
+  polling_.quiet = false;
+  if (device_.monotonic_now() < tone_end_) wait_until(tone_end_, Until::deadline);
   const auto duration = std::chrono::milliseconds(std::lround(ticks * 1000.0 / ticks_per_second));
   const bool audible = frequency >= 37 && frequency < silent_frequency;
   device_.play_tone(audible ? frequency : 0, duration);
-  tone_end_ = device_.now() + duration;
+  tone_end_ = device_.monotonic_now() + duration;
 }
 
 void Console::on_function_key(int n, std::function<void()> handler) {

@@ -104,15 +104,19 @@ class Console {
   // ---- time, keys and waits ----
   void pause(double seconds);  // until the time passes or a key waits; the key stays unread
   void delay_ms(int ms);       // a fixed wait for pacing an animation; keys stay unread
-  std::string read_key();      // "" when no key; waits about a frame before saying so
-  std::string wait_key();      // blocks for one key, no echo
+  // "" when no key. Waits a frame before saying so, or, in a loop that shows nothing new
+  // but the clock line, until the next whole second of the clock (or input comes).
+  std::string read_key();
+  std::string wait_key();  // blocks for one key, no echo
   // Echoes typing until Enter. The text stays on the row it starts on: typing stops at
   // column 80, or after `max_length` characters when that is above 0.
   std::string read_line(bool stay_on_line, int max_length = 0);
-  void discard_keys();       // throws away every key already waiting
-  std::string clock_time();  // HH:MM:SS
-  std::string clock_date();  // MM-DD-YYYY
-  TimePoint now() { return device_.now(); }
+  void discard_keys();                       // throws away every key already waiting
+  std::string clock_time();                  // HH:MM:SS
+  std::string clock_date();                  // MM-DD-YYYY
+  TimePoint now() { return device_.now(); }  // the wall clock, for what is shown
+  // For a loop that keeps its own pace; read_key then keeps the pace of a frame.
+  Instant monotonic_now();
   double random_fraction();
 
   // ---- speaker ----
@@ -161,13 +165,26 @@ class Console {
   void touch();
   int resolve_colour(int colour) const;
 
+  // What read_key knows of the loop that calls it, for how long its next wait may be.
+  struct Polling {
+    bool quiet = false;           // the last read_key came back empty, and nothing paced the loop since
+    bool woke_on_second = false;  // and its wait ran out at a whole second of the clock
+    std::uint32_t changes = 0;    // the video memory's change counter when it came back
+  };
+
   void poll_events();
   void accept_event(const InputEvent& event);
   void deliver_key(std::string key);
   void fire_trap(int n);
   Trap* trap_for(const std::string& key);
-  // Waits until `deadline`, running traps; stops early when a key waits and `stop_on_key`.
-  void wait_until(TimePoint deadline, bool stop_on_key);
+  enum class Until { deadline, key, input };  // input: a key, the mouse or a trap
+  // Waits until `deadline`, running traps; stops early as `until` says.
+  void wait_until(Instant deadline, Until until);
+  struct ReadKeyWait {
+    Instant deadline;
+    bool to_second;  // until the clock's next whole second, not just a frame
+  };
+  ReadKeyWait read_key_wait();
   std::string take_key();
 
   Device& device_;
@@ -182,7 +199,9 @@ class Console {
   std::array<Trap, 32> traps_{};
   std::function<void()> error_handler_;
   int error_number_ = 0;
-  TimePoint tone_end_{};
+  Instant tone_end_{};
+  Polling polling_;
+  std::uint64_t events_accepted_ = 0;
   std::uint32_t random_seed_ = 0x50000;
   std::uint32_t presented_ = ~0U;
   MouseState mouse_;

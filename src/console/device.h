@@ -14,8 +14,12 @@
 
 namespace console {
 
+// The wall clock gives the times and dates the screens show; the monotonic clock times
+// every wait, so a wall clock set back or forward never stretches or cuts one.
 using Clock = std::chrono::system_clock;
 using TimePoint = Clock::time_point;
+using MonotonicClock = std::chrono::steady_clock;
+using Instant = MonotonicClock::time_point;
 
 class Device {
  public:
@@ -27,10 +31,12 @@ class Device {
   // A mouse (pointer and buttons) is there to be read.
   virtual bool has_mouse() const = 0;
 
-  // Wall clock in UTC.
+  // Wall clock in UTC: only for the times and dates shown.
   virtual TimePoint now() = 0;
+  // A clock that never steps: the time base of every deadline.
+  virtual Instant monotonic_now() = 0;
   // Blocks until an input event is available or `deadline` passes; true when one is available.
-  virtual bool wait_event(TimePoint deadline) = 0;
+  virtual bool wait_event(Instant deadline) = 0;
   virtual std::optional<InputEvent> take_event() = 0;
   // The video memory changed since the last call: the display should render it.
   virtual void present() = 0;

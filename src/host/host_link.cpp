@@ -11,6 +11,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 
 #include "console/errors.h"
@@ -156,11 +157,17 @@ void HostLinkDevice::read_waiting() {
 
 // The socket is read only after poll() said it has something, so an idle wait costs
 // one poll() and no failed receives.
-bool HostLinkDevice::wait_event(console::TimePoint deadline) {
+console::Instant HostLinkDevice::monotonic_now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return console::Instant{std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)};
+}
+
+bool HostLinkDevice::wait_event(console::Instant deadline) {
   for (;;) {
     if (may_have_input_) read_waiting();
     if (!events_.empty()) return true;
-    const console::TimePoint now = console::Clock::now();
+    const console::Instant now = monotonic_now();
     if (now >= deadline) return false;
     const auto left = deadline - now;
     const auto cap = std::chrono::hours(1);

@@ -40,7 +40,7 @@ TEST_F(LinkTest, EventsArriveInOrderAndUnchanged) {
   const InputEvent mouse{InputEvent::Kind::mouse, 0, 0, 2, 639, 199};
   host::send_event(link->host_socket, key);
   host::send_event(link->host_socket, mouse);
-  ASSERT_TRUE(device->wait_event(console::Clock::now() + std::chrono::seconds(5)));
+  ASSERT_TRUE(device->wait_event(console::MonotonicClock::now() + std::chrono::seconds(5)));
   const auto first = device->take_event();
   const auto second = device->take_event();
   ASSERT_TRUE(first && second);
@@ -54,10 +54,10 @@ TEST_F(LinkTest, EventsArriveInOrderAndUnchanged) {
 }
 
 TEST_F(LinkTest, WaitWithoutEventsSleepsUntilTheDeadline) {
-  const auto start = console::Clock::now();
+  const auto start = console::MonotonicClock::now();
   const auto cpu_start = std::clock();
   EXPECT_FALSE(device->wait_event(start + std::chrono::milliseconds(200)));
-  EXPECT_GE(console::Clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_GE(console::MonotonicClock::now() - start, std::chrono::milliseconds(200));
   EXPECT_LT(static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC, 0.05);  // slept, did not spin
 }
 
@@ -93,7 +93,7 @@ TEST_F(LinkTest, BothSidesSeeOneVideoMemory) {
 TEST_F(LinkTest, ProgramEndsWhenTheHostIsGone) {
   close(link->host_socket);
   link->host_socket = -1;
-  EXPECT_THROW(device->wait_event(console::Clock::now() + std::chrono::seconds(5)), console::ProgramEnd);
+  EXPECT_THROW(device->wait_event(console::MonotonicClock::now() + std::chrono::seconds(5)), console::ProgramEnd);
 }
 
 TEST_F(LinkTest, ChainToAProgramThatCannotRunReturnsAtOnce) {

@@ -55,10 +55,15 @@ console::TimePoint StormDevice::now() {
   return ScriptedDevice::now();
 }
 
-bool StormDevice::wait_event(console::TimePoint deadline) {
+console::Instant StormDevice::monotonic_now() {
+  idle("monotonic_now");
+  return ScriptedDevice::monotonic_now();
+}
+
+bool StormDevice::wait_event(console::Instant deadline) {
   idle("wait_event");
   const bool available = ScriptedDevice::wait_event(deadline);
-  const console::TimePoint t = ScriptedDevice::now();
+  const console::Instant t = ScriptedDevice::monotonic_now();
   if (t != last_time_) {
     last_time_ = t;
     progress();

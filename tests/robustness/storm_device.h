@@ -25,7 +25,8 @@ class StormDevice : public testing_support::ScriptedDevice {
   using ScriptedDevice::ScriptedDevice;
 
   console::TimePoint now() override;
-  bool wait_event(console::TimePoint deadline) override;
+  console::Instant monotonic_now() override;
+  bool wait_event(console::Instant deadline) override;
   std::optional<console::InputEvent> take_event() override;
   void present() override;
 
@@ -42,7 +43,7 @@ class StormDevice : public testing_support::ScriptedDevice {
 
   long idle_calls_ = 0;  // device calls since the clock last moved or an event was taken
   long presents_seen_ = 0;
-  console::TimePoint last_time_{};
+  console::Instant last_time_{};
 };
 
 }  // namespace robustness

@@ -59,24 +59,43 @@ ScriptedDevice& ScriptedDevice::close_window() {
 }
 
 ScriptedDevice& ScriptedDevice::wait(double seconds) {
-  script_.push_back(
-      {std::nullopt, std::chrono::duration_cast<console::TimePoint::duration>(std::chrono::duration<double>(seconds))});
+  script_.push_back({std::nullopt,
+                     std::chrono::duration_cast<console::Instant::duration>(std::chrono::duration<double>(seconds)),
+                     {}});
   return *this;
 }
 
-bool ScriptedDevice::wait_event(console::TimePoint deadline) {
+ScriptedDevice& ScriptedDevice::set_clock_by(double seconds) {
+  script_.push_back({std::nullopt,
+                     {},
+                     std::chrono::duration_cast<console::TimePoint::duration>(std::chrono::duration<double>(seconds))});
+  return *this;
+}
+
+void ScriptedDevice::pass(console::Instant::duration time) {
+  monotonic_ += time;
+  now_ += std::chrono::duration_cast<console::TimePoint::duration>(time);
+}
+
+bool ScriptedDevice::wait_event(console::Instant deadline) {
   if (script_.empty()) throw ScriptExhausted{};
+  // Steps of the wall clock come to pass as the program waits, before what follows them.
+  while (!script_.front().event && script_.front().wait == console::Instant::duration::zero()) {
+    now_ += script_.front().clock_step;
+    script_.pop_front();
+    if (script_.empty()) throw ScriptExhausted{};
+  }
   Step& head = script_.front();
   if (head.event) return released_ = true;
   // A wait step: time passes up to the deadline or the end of the wait.
-  const auto left = deadline - now_;
-  if (left <= console::TimePoint::duration::zero()) return false;
+  const auto left = deadline - monotonic_;
+  if (left <= console::Instant::duration::zero()) return false;
   if (head.wait <= left) {
-    now_ += head.wait;
+    pass(head.wait);
     script_.pop_front();
     return released_ = !script_.empty() && script_.front().event.has_value();
   }
-  now_ = deadline;
+  pass(left);
   head.wait -= left;
   return false;
 }

@@ -1,5 +1,7 @@
 // The device of the tests: in-process video memory, a virtual clock that moves
 // on only while the program waits, a script of input, and a record of tones.
+// The virtual clock gives both the wall clock and the monotonic one; a script
+// step can set the wall clock back or forward, as a person or NTP may.
 //
 // The program gets one scripted event per wait, so keys typed ahead arrive in
 // order between the program's waits, and a function key fires where it stands.
@@ -53,6 +55,8 @@ class ScriptedDevice : public console::Device {
   ScriptedDevice& mouse(int x, int y, int buttons);
   ScriptedDevice& close_window();
   ScriptedDevice& wait(double seconds);  // time passes with no input
+  // The wall clock steps by `seconds` (negative: back); the monotonic clock does not.
+  ScriptedDevice& set_clock_by(double seconds);
   bool script_done() const { return script_.empty(); }
 
   // ---- what the machine is like ----
@@ -70,7 +74,8 @@ class ScriptedDevice : public console::Device {
   bool has_graphics() const override { return graphics; }
   bool has_mouse() const override { return mouse_available; }
   console::TimePoint now() override { return now_; }
-  bool wait_event(console::TimePoint deadline) override;
+  console::Instant monotonic_now() override { return monotonic_; }
+  bool wait_event(console::Instant deadline) override;
   std::optional<console::InputEvent> take_event() override;
   void present() override { ++presents; }
   void play_tone(int frequency_hz, std::chrono::milliseconds duration) override;
@@ -79,11 +84,14 @@ class ScriptedDevice : public console::Device {
 
  private:
   struct Step {
-    std::optional<console::InputEvent> event;  // else a wait
-    console::TimePoint::duration wait{};
+    std::optional<console::InputEvent> event;  // else a wait, or a step of the wall clock
+    console::Instant::duration wait{};
+    console::TimePoint::duration clock_step{};
   };
+  void pass(console::Instant::duration time);
   std::unique_ptr<console::VideoMemory> video_;
   console::TimePoint now_;
+  console::Instant monotonic_{std::chrono::hours(1000)};  // any start: only differences count
   std::deque<Step> script_;
   bool released_ = false;  // one event is handed out per wait, as a person types
 };

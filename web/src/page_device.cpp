@@ -80,10 +80,15 @@ bool PageDevice::adopt_screen() {
   return true;
 }
 
-bool PageDevice::wait_event(console::TimePoint deadline) {
+console::Instant PageDevice::monotonic_now() {
+  const std::chrono::duration<double, std::milli> since_start(emscripten_get_now());
+  return console::Instant{std::chrono::duration_cast<console::Instant::duration>(since_start)};
+}
+
+bool PageDevice::wait_event(console::Instant deadline) {
   for (;;) {
     if (page_has_event()) return true;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - monotonic_now()).count();
     if (left <= 0) return false;
     // The page cuts the sleep short when an event arrives.
     page_sleep(static_cast<int>(std::min<long long>(left, 1 << 30)));

@@ -29,7 +29,8 @@ class PageDevice : public console::Device {
   bool has_graphics() const override { return true; }
   bool has_mouse() const override { return true; }
   console::TimePoint now() override { return console::Clock::now(); }
-  bool wait_event(console::TimePoint deadline) override;
+  console::Instant monotonic_now() override;
+  bool wait_event(console::Instant deadline) override;
   std::optional<console::InputEvent> take_event() override;
   void present() override;
   void play_tone(int frequency_hz, std::chrono::milliseconds duration) override;

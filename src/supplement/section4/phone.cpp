@@ -239,7 +239,7 @@ bool printable_but_digit(char c) { return printable(c) && (c < '0' || c > '9'); 
 
 void conversation(console::Console& con) {
   SendPanel panel;
-  const auto start = con.now();
+  const auto start = con.monotonic_now();
   int step = 0;
   for (int line = 0; line < 4; ++line) {
     const std::string_view text = technician_message[line];
@@ -249,7 +249,7 @@ void conversation(console::Console& con) {
       con.locate(5 + line, 2 + static_cast<int>(i));
       con.print_text(text.substr(i, 1));
       const auto due = start + ++step * technician_pace;
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - con.now()).count();
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - con.monotonic_now()).count();
       if (left > 0) con.delay_ms(static_cast<int>(left));
       // With the message's last character the loop ends; the key of that step is dropped.
       if (line == 3 && i + 1 == text.size()) break;
