@@ -20,6 +20,7 @@ namespace console {
 namespace {
 
 constexpr auto frame = std::chrono::milliseconds(40);  // how long read_key waits for a key
+constexpr int quiet_passes_before_seconds = 12;        // half a second of frames
 constexpr std::size_t key_buffer_size = 64;
 
 std::tm utc_parts(TimePoint t) {
@@ -445,7 +446,7 @@ Console::Trap* Console::trap_for(const std::string& key) {
 
 void Console::accept_event(const InputEvent& event) {
   ++events_accepted_;
-  polling_.quiet = false;
+  polling_.paced();
   switch (event.kind) {
     case InputEvent::Kind::key: {
       if (event.code == 0) return deliver_key(key::extended(event.scan));
@@ -536,7 +537,7 @@ std::string Console::take_key() {
 }
 
 void Console::pause(double seconds) {
-  polling_.quiet = false;
+  polling_.paced();
   if (seconds <= 0) {
     while (keys_.empty()) wait_until(device_.monotonic_now() + std::chrono::hours(24), Until::key);
     return;
@@ -547,23 +548,26 @@ void Console::pause(double seconds) {
 }
 
 void Console::delay_ms(int ms) {
-  polling_.quiet = false;
+  polling_.paced();
   wait_until(device_.monotonic_now() + std::chrono::milliseconds(ms), Until::deadline);
 }
 
 Instant Console::monotonic_now() {
-  polling_.quiet = false;
+  polling_.paced();
   return device_.monotonic_now();
 }
 
-// A loop that only polls, and whose one change since its last empty read_key (if any) came
-// right after a wake-up at a whole second, shows nothing but the clock line: it needs to run
-// again only when the clock's second turns. Any loop that waited, sounded a tone, read the
-// monotonic clock, took input or changed the screen in between keeps the pace of a frame.
+// A loop that has polled for half a second without showing anything new, and whose only
+// change since then (if any) came right after a wake-up at a whole second, shows nothing
+// but the clock line: it needs to run again only when the clock's second turns. Any loop
+// that waits, sounds a tone, reads the monotonic clock, takes input or changes the screen
+// more often keeps the pace of a frame.
 Console::ReadKeyWait Console::read_key_wait() {
+  const std::uint32_t changes = vm_.changes.load(std::memory_order_relaxed);
+  const bool quiet = changes == polling_.changes || polling_.woke_on_second;
+  polling_.quiet_passes = quiet ? std::min(polling_.quiet_passes + 1, quiet_passes_before_seconds) : 0;
   const Instant now = device_.monotonic_now();
-  const bool unchanged = polling_.changes == vm_.changes.load(std::memory_order_relaxed);
-  if (!polling_.quiet || !(unchanged || polling_.woke_on_second)) return {now + frame, false};
+  if (polling_.quiet_passes < quiet_passes_before_seconds) return {now + frame, false};
   const auto into_second = device_.now().time_since_epoch() % std::chrono::seconds(1);
   return {now + std::chrono::duration_cast<Instant::duration>(std::chrono::seconds(1) - into_second), true};
 }
@@ -574,17 +578,17 @@ std::string Console::read_key() {
     const ReadKeyWait wait = read_key_wait();
     wait_until(wait.deadline, Until::input);
     if (keys_.empty()) {
-      const bool ran_out = device_.monotonic_now() >= wait.deadline;
-      polling_ = Polling{true, wait.to_second && ran_out, vm_.changes.load(std::memory_order_relaxed)};
+      polling_.woke_on_second = wait.to_second && device_.monotonic_now() >= wait.deadline;
+      polling_.changes = vm_.changes.load(std::memory_order_relaxed);
       return {};
     }
   }
-  polling_.quiet = false;
+  polling_.paced();
   return take_key();
 }
 
 std::string Console::wait_key() {
-  polling_.quiet = false;
+  polling_.paced();
   while (keys_.empty()) wait_until(device_.monotonic_now() + std::chrono::hours(24), Until::key);
   return take_key();
 }
@@ -641,7 +645,7 @@ double Console::random_fraction() {
 
 void Console::beep_tone(int frequency, double ticks) {
   if (frequency < 0 || frequency > silent_frequency || ticks < 0) raise_error(error::illegal_function_call);
-  polling_.quiet = false;
+  polling_.paced();
   if (device_.monotonic_now() < tone_end_) wait_until(tone_end_, Until::deadline);
   const auto duration = std::chrono::milliseconds(std::lround(ticks * 1000.0 / ticks_per_second));
   const bool audible = frequency >= 37 && frequency < silent_frequency;

@@ -167,9 +167,10 @@ class Console {
 
   // What read_key knows of the loop that calls it, for how long its next wait may be.
   struct Polling {
-    bool quiet = false;           // the last read_key came back empty, and nothing paced the loop since
-    bool woke_on_second = false;  // and its wait ran out at a whole second of the clock
+    int quiet_passes = 0;         // empty read_keys in a row with nothing new shown and nothing paced
+    bool woke_on_second = false;  // the last one's wait ran out at a whole second of the clock
     std::uint32_t changes = 0;    // the video memory's change counter when it came back
+    void paced() { quiet_passes = 0, woke_on_second = false; }
   };
 
   void poll_events();
