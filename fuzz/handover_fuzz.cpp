@@ -1,14 +1,18 @@
-// The hand-over decoder never crashes, and whatever it accepts it accepts again
-// after encoding: the sibling program reads back exactly the values it was given.
+// The hand-over decoder never crashes, whatever it accepts it accepts again after
+// encoding (the sibling program reads back exactly the values it was given), and
+// every value it accepts that the screens show prints through the console.
 // The input also serves as a set of values (section number, then the six texts
-// separated by NUL bytes) that must survive encoding and decoding unchanged.
+// separated by NUL bytes) that survive encoding and decoding unchanged when the
+// screens can show them, and are refused when they cannot.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "console/shared_values.h"
+#include "support/scripted_device.h"
 
 namespace {
 
@@ -35,6 +39,22 @@ console::SharedValues values_from(std::string_view data) {
   return v;
 }
 
+// Prints the shown values as the lessons do, in text mode and over a drawing: a value
+// the console cannot print throws out of here.
+void print_shown_values(const console::SharedValues& values) {
+  testing_support::ScriptedDevice device;
+  console::Console con(device, values);
+  for (const int mode : {0, 9}) {
+    con.set_screen_mode(mode);
+    int row = 1;
+    for (const std::string* text : {&values.trainee_initials, &values.tornadic_end_remark,
+                                    &values.tornadic_begin_remark, &values.report_time_group}) {
+      con.locate(row++, 19);
+      con.print_line(*text);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,11 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto round = console::decode_handover(again);
     if (!round) fail("accepted hand-over text does not decode again after encoding", again);
     if (!(*round == *decoded)) fail("accepted hand-over text decodes to other values after encoding", again);
+    print_shown_values(*decoded);
   }
 
   const console::SharedValues values = values_from(text);
   const std::string encoded = console::encode_handover(values);
   const auto back = console::decode_handover(encoded);
+  if (!console::screens_can_show(values)) {
+    if (back) fail("values the screens cannot show are accepted", encoded);
+    return 0;
+  }
   if (!back) fail("encoded values are not accepted by the decoder", encoded);
   if (!(*back == values)) fail("encoded values decode to other values", encoded);
   return 0;

@@ -1,6 +1,7 @@
 #include "console/cp437.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -40,29 +41,43 @@ char32_t cp437_to_unicode(std::uint8_t code) {
   return high_glyphs[code - 0x7F];
 }
 
-std::string utf8_to_cp437(std::string_view utf8) {
-  std::string out;
+namespace {
+
+// CP437 codes of `utf8` into `out`; the reason when a character has none.
+std::optional<std::string> convert(std::string_view utf8, std::string& out) {
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     if (lead < 0x80) {
-      if (lead < 0x20 || lead == 0x7F) throw std::invalid_argument("control character in screen text");
+      if (lead < 0x20 || lead == 0x7F) return "control character in screen text";
       out.push_back(static_cast<char>(lead));
       ++i;
       continue;
     }
     const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || i + length > utf8.size()) throw std::invalid_argument("malformed UTF-8 in screen text");
+    if (length == 0 || i + length > utf8.size()) return "malformed UTF-8 in screen text";
     char32_t cp = lead & (0x7F >> length);
     for (int k = 1; k < length; ++k) cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     const auto& table = reverse_table();
     const auto found = table.find(cp);
-    if (found == table.end())
-      throw std::invalid_argument("character not in code page 437: " + std::string(utf8.substr(i, length)));
+    if (found == table.end()) return "character not in code page 437: " + std::string(utf8.substr(i, length));
     out.push_back(static_cast<char>(found->second));
     i += length;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string utf8_to_cp437(std::string_view utf8) {
+  std::string out;
+  if (const auto problem = convert(utf8, out)) throw std::invalid_argument(*problem);
   return out;
+}
+
+bool is_screen_text(std::string_view utf8) {
+  std::string out;
+  return !convert(utf8, out);
 }
 
 std::string cp437_to_utf8(std::uint8_t code) {

@@ -12,6 +12,8 @@ char32_t cp437_to_unicode(std::uint8_t code);
 // Converts UTF-8 text to CP437 codes; throws std::invalid_argument for a
 // character the screen cannot show (a programming error, never a silent '?').
 std::string utf8_to_cp437(std::string_view utf8);
+// The text converts to CP437 and holds no control character: the screen can show it.
+bool is_screen_text(std::string_view utf8);
 // UTF-8 for one CP437 code.
 std::string cp437_to_utf8(std::uint8_t code);
 

@@ -2,8 +2,11 @@
 // fixed order. Values are percent-encoded so a line never holds a line break.
 #include "console/shared_values.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+
+#include "console/cp437.h"
 
 namespace console {
 namespace {
@@ -72,7 +75,28 @@ std::optional<std::string_view> value_of(std::string_view line, std::string_view
   return line.substr(name.size() + 1);
 }
 
+// Screen columns of a UTF-8 text: one per character.
+std::size_t columns(std::string_view utf8) {
+  std::size_t n = 0;
+  for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+bool shows_in(std::string_view text, std::size_t room) { return is_screen_text(text) && columns(text) <= room; }
+
+// Empty, or day and hour of minute 56: DDHH56Z.
+bool is_time_group(std::string_view text) {
+  if (text.empty()) return true;
+  if (text.size() != 7 || text.substr(4) != "56Z") return false;
+  return std::all_of(text.begin(), text.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
+
+bool screens_can_show(const SharedValues& values) {
+  return shows_in(values.trainee_initials, initials_room) && shows_in(values.tornadic_end_remark, remark_room) &&
+         shows_in(values.tornadic_begin_remark, remark_room) && is_time_group(values.report_time_group);
+}
 
 std::string encode_handover(const SharedValues& values) {
   std::string out(header);
@@ -100,7 +124,7 @@ std::optional<SharedValues> decode_handover(std::string_view text) {
     if (!value || value->size() > max_value_length) return std::nullopt;
     *target = std::move(*value);
   }
-  if (!text.empty()) return std::nullopt;
+  if (!text.empty() || !screens_can_show(values)) return std::nullopt;
   return values;
 }
 

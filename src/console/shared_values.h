@@ -2,6 +2,7 @@
 // and their small versioned text encoding.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,8 +23,17 @@ struct SharedValues {
   bool operator==(const SharedValues&) const = default;
 };
 
+// Room the screens have for the values they show.
+inline constexpr std::size_t initials_room = 25;  // the sign-on's entry field
+inline constexpr std::size_t remark_room = 16;    // "FUNNEL CLOUD B12", the longest remark
+
+// The values that the screens show (initials, remarks, report time group) are texts
+// they can print, in the room they have; the paths are never shown.
+bool screens_can_show(const SharedValues& values);
+
 std::string encode_handover(const SharedValues& values);
-// Anything malformed gives nullopt, which the programs treat as a fresh start.
+// Anything malformed gives nullopt, which the programs treat as a fresh start; so do
+// values the screens could not show.
 std::optional<SharedValues> decode_handover(std::string_view text);
 
 }  // namespace console

@@ -31,13 +31,31 @@ std::optional<int> parse_scale(std::string_view text) {
   return value;
 }
 
+// A value as the report of it shows it: bytes outside printable ASCII as \xNN, so the
+// report stays one line and sends nothing but text to the terminal.
+std::string shown(std::string_view value) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : value) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    }
+  }
+  return out;
+}
+
 void read_switch(const Environment& env, const char* name, bool& out, std::vector<std::string>& problems) {
   const char* value = env(name);
   if (value == nullptr) return;
   if (const auto on = parse_switch(value)) {
     out = *on;
   } else {
-    problems.push_back(std::string(name) + "=" + value + " ignored: use 1 or 0");
+    problems.push_back(std::string(name) + "=" + shown(value) + " ignored: use 1 or 0");
   }
 }
 
@@ -52,7 +70,7 @@ SettingsRead read_settings(const Environment& env) {
     if (const auto scale = parse_scale(value)) {
       read.settings.scale = *scale;
     } else {
-      read.problems.push_back(std::string("VESK_SCALE=") + value + " ignored: use a whole number from 1 to " +
+      read.problems.push_back("VESK_SCALE=" + shown(value) + " ignored: use a whole number from 1 to " +
                               std::to_string(max_scale));
     }
   }
@@ -63,7 +81,7 @@ SettingsRead read_settings(const Environment& env) {
     } else if (word == "square") {
       read.settings.aspect = Aspect::square;
     } else {
-      read.problems.push_back(std::string("VESK_ASPECT=") + value + " ignored: use 4:3 or square");
+      read.problems.push_back("VESK_ASPECT=" + shown(value) + " ignored: use 4:3 or square");
     }
   }
   return read;

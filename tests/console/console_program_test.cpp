@@ -65,9 +65,47 @@ TEST(ConsoleProgram, MissingProgramIsError53) {
 }
 
 TEST(Handover, RoundTripKeepsEveryValue) {
-  console::SharedValues values{-2,           "TORNADO E1804 % 100%", "TORNADO B07", "A\nB",
-                               "/home/x y/", "/home/x y/vesktut",    "070956Z"};
+  console::SharedValues values{-2,       "FUNNEL CLOUD E18", "TORNADO B07", "AB ", "/home/x y%/", "/home/x\ny%/vesktut",
+                               "070956Z"};
   EXPECT_EQ(console::decode_handover(console::encode_handover(values)), values);
+}
+
+// Values forged into a well-formed hand-over: those the screens show must be printable
+// in their room, or the hand-over counts as malformed; the paths are never shown.
+TEST(Handover, ValuesTheScreensCannotShowAreAFreshStart) {
+  using Field = std::string console::SharedValues::*;
+  const struct {
+    Field field;
+    std::string value;
+    bool accepted;
+  } cases[] = {
+      {&console::SharedValues::trainee_initials, "A\x1b[2J", false},
+      {&console::SharedValues::trainee_initials, "AB\a", false},
+      {&console::SharedValues::trainee_initials, std::string("A\0B", 3), false},
+      {&console::SharedValues::trainee_initials, "AB\x7f", false},
+      {&console::SharedValues::trainee_initials, "AB\xff", false},
+      {&console::SharedValues::trainee_initials, "\u6559", false},  // no CP437 glyph
+      {&console::SharedValues::trainee_initials, std::string(console::initials_room + 1, 'A'), false},
+      {&console::SharedValues::trainee_initials, std::string(console::initials_room, 'A'), true},
+      {&console::SharedValues::trainee_initials, "\u00c4\u00d6 ", true},  // CP437 has them
+      {&console::SharedValues::tornadic_end_remark, "TORNADO E\r5", false},
+      {&console::SharedValues::tornadic_begin_remark, "WATERSPOUT B1234", true},
+      {&console::SharedValues::tornadic_begin_remark, "WATERSPOUT B12345", false},
+      {&console::SharedValues::report_time_group, "070956Z", true},
+      {&console::SharedValues::report_time_group, "0709\x1b" "6Z", false},
+      {&console::SharedValues::report_time_group, "07095Z", false},
+      {&console::SharedValues::report_time_group, "AB0956Z", false},
+      {&console::SharedValues::program_directory, "/x\x1b\a\xff/", true},
+      {&console::SharedValues::other_program_path, std::string("/x\0/vesktut", 12), true},
+  };
+  for (const auto& c : cases) {
+    console::SharedValues values;
+    values.section_number = 4;
+    values.*c.field = c.value;
+    EXPECT_EQ(console::decode_handover(console::encode_handover(values)).has_value(), c.accepted)
+        << ::testing::PrintToString(c.value);
+    EXPECT_EQ(console::screens_can_show(values), c.accepted);
+  }
 }
 
 TEST(Handover, LongAndNonAsciiValuesSurviveTheRoundTrip) {

@@ -38,6 +38,8 @@ TEST(Settings, ReadFromTheEnvironment) {
       {{{"VESK_ASPECT", "SQUARE"}}, {.aspect = host::Aspect::square}, {}},
       {{{"VESK_ASPECT", "4:3"}}, {}, {}},
       {{{"VESK_ASPECT", "16:9"}}, {}, {"VESK_ASPECT=16:9 ignored: use 4:3 or square"}},
+      // What a value holds beyond printable text is shown, not sent to the terminal.
+      {{{"VESK_ASPECT", "\x1b]2;x\a\n\xff"}}, {}, {"VESK_ASPECT=\\x1B]2;x\\x07\\x0A\\xFF ignored: use 4:3 or square"}},
   };
   for (const auto& c : cases) {
     const auto read = host::read_settings([&](const char* name) -> const char* {
