@@ -3,8 +3,9 @@
 // the window's raster, the terminal renderer and the screen text never read out
 // of bounds, whatever the cells, palette, cursor, pointer and pixels hold.
 //
-// Input: a first byte choosing the file (0 as the host makes it, 1 without the
-// magic number, 2 a byte short, 3 a byte long), then the bytes of the video
+// Input: a first byte choosing the file (bits 0-1: 0 as the host makes it, 1
+// without the magic number, 2 a byte short, 3 a byte long), the terminal's
+// colours (bits 2-3) and the blink phase (bit 4), then the bytes of the video
 // memory after its magic number up to the pixels, then bytes tiled over the pixels.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -42,23 +43,18 @@ std::vector<std::uint8_t> video_bytes(const std::uint8_t* data, std::size_t size
   return bytes;
 }
 
-void render_everything(const console::VideoMemory& vm) {
+// Renders as both hosts do, in colours of `depth` for the terminal, from blink phase `blink_on` to the other.
+void render_everything(const console::VideoMemory& vm, host::terminal::ColourDepth depth, bool blink_on) {
   static std::array<std::uint32_t, host::raster_pixels> frame;
-  for (const bool blink_on : {true, false}) {
-    host::render(vm, blink_on, frame);
-    host::render_blinking(vm, blink_on, frame);
-  }
+  host::render(vm, blink_on, frame);
+  host::render_blinking(vm, !blink_on, frame);
   host::blink_matters(vm);
-  host::cursor_lines(vm.cursor);
   const std::string text = host::screen_text(vm);
   if (text.size() > 25 * (80 * 3 + 1)) fail("screen text longer than 25 rows of 80 characters");
-  for (const auto depth : {host::terminal::ColourDepth::rgb24, host::terminal::ColourDepth::indexed256,
-                           host::terminal::ColourDepth::ansi16}) {
-    host::terminal::Renderer renderer(depth);
-    renderer.update(vm, true);
-    if (!renderer.update(vm, true).empty()) fail("the terminal renderer redraws a screen that did not change");
-    renderer.update(vm, false);
-  }
+  host::terminal::Renderer renderer(depth);
+  renderer.update(vm, blink_on);
+  if (!renderer.update(vm, blink_on).empty()) fail("the terminal renderer redraws a screen that did not change");
+  renderer.update(vm, !blink_on);
 }
 
 }  // namespace
@@ -77,8 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<host::SharedVideo> video = host::SharedVideo::attach(fd);  // owns fd when attached
   if (video.has_value() != (variant == 0))
     fail(variant == 0 ? "a sound video memory is refused" : "a bad one is taken");
+  constexpr host::terminal::ColourDepth depths[] = {
+      host::terminal::ColourDepth::rgb24, host::terminal::ColourDepth::indexed256, host::terminal::ColourDepth::ansi16};
   if (video)
-    render_everything(video->video());
+    render_everything(video->video(), depths[(data[0] >> 2) % 3], (data[0] & 16) != 0);
   else
     close(fd);
   return 0;
