@@ -45,6 +45,7 @@ class Device {
   virtual void play_tone(int frequency_hz, std::chrono::milliseconds duration) = 0;
 
   // Directory of the running program, ending in '/': the sibling program lies there.
+  // Empty when it cannot be found; chain_to then fails, as for a missing program.
   virtual std::string program_directory() const = 0;
   // Replaces the running program by the one at `program_path`, handing over `handover`.
   // Returns only when it could not be started.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/auxv.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -46,7 +47,43 @@ void send_message(int socket, const ProgramMessage& message, int flags) {
   }
 }
 
+std::optional<std::string> read_proc_self_exe() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return std::nullopt;
+  return std::string(path, static_cast<std::size_t>(n));
+}
+
+ExecutableClues clues_of_this_process() {
+  ExecutableClues clues{read_proc_self_exe(), std::nullopt, {}};
+  if (const auto name = getauxval(AT_EXECFN); name != 0) clues.started_as = reinterpret_cast<const char*>(name);
+  char folder[PATH_MAX];
+  if (getcwd(folder, sizeof folder) != nullptr) clues.start_folder = folder;
+  return clues;
+}
+
+bool is_executable_file(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// Read before main() runs, so nothing can have changed the working folder yet.
+const std::optional<std::string> own_executable = find_own_executable(clues_of_this_process());
+
 }  // namespace
+
+std::optional<std::string> find_own_executable(const ExecutableClues& clues) {
+  if (clues.proc_self_exe && clues.proc_self_exe->starts_with('/')) return clues.proc_self_exe;
+  if (!clues.started_as || clues.started_as->empty()) return std::nullopt;
+  std::string name = *clues.started_as;
+  if (!name.starts_with('/')) {
+    if (!clues.start_folder.starts_with('/')) return std::nullopt;
+    name = clues.start_folder + "/" + name;
+  }
+  char resolved[PATH_MAX];
+  if (realpath(name.c_str(), resolved) == nullptr || !is_executable_file(resolved)) return std::nullopt;
+  return std::string(resolved);
+}
 
 // ---- shared video memory ----
 
@@ -200,18 +237,13 @@ void HostLinkDevice::play_tone(int frequency_hz, std::chrono::milliseconds durat
 }
 
 std::string HostLinkDevice::program_directory() const {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "./";
-  const std::string exe(path, static_cast<std::size_t>(n));
-  return exe.substr(0, exe.rfind('/') + 1);
+  if (!own_executable) return {};
+  return own_executable->substr(0, own_executable->rfind('/') + 1);
 }
 
 void HostLinkDevice::chain_to(const std::string& program_path, const std::string& handover) {
-  struct stat info {};
-  if (stat(program_path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || access(program_path.c_str(), X_OK) != 0) {
-    return;
-  }
+  // Only a program named by its full path runs: a bare name would be looked up in the current folder.
+  if (!program_path.starts_with('/') || !is_executable_file(program_path)) return;
   present();
   if (setenv(handover_variable, handover.c_str(), 1) != 0) return;
   char* const argv[] = {const_cast<char*>(program_path.c_str()), nullptr};

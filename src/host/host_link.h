@@ -67,6 +67,20 @@ enum class Receive { message, nothing, closed };
 // Reads one message if one waits (never blocks).
 Receive receive_message(int host_socket, ProgramMessage& message);
 
+// ---- the program's own file, where its sibling lies ----
+// What the lookup reads: the kernel's link /proc/self/exe (nullopt where /proc cannot be
+// read), the name the program was started by (the auxiliary vector's AT_EXECFN), and the
+// folder it was started in, which a relative name is resolved against.
+struct ExecutableClues {
+  std::optional<std::string> proc_self_exe;
+  std::optional<std::string> started_as;
+  std::string start_folder;
+};
+// The absolute path of the running program's file: /proc/self/exe, else the name it was
+// started by, as long as that names a regular executable file; nullopt when neither does
+// (the sibling is then not looked for anywhere, never in the current folder).
+std::optional<std::string> find_own_executable(const ExecutableClues& clues);
+
 // ---- the program's end: the console's Device under a display host ----
 class HostLinkDevice : public console::Device {
  public:
@@ -84,6 +98,7 @@ class HostLinkDevice : public console::Device {
   std::optional<console::InputEvent> take_event() override;
   void present() override;
   void play_tone(int frequency_hz, std::chrono::milliseconds duration) override;
+  // The folder of the program's own file as found at start-up; empty when it could not be found.
   std::string program_directory() const override;
   void chain_to(const std::string& program_path, const std::string& handover) override;
 
