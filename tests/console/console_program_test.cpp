@@ -92,7 +92,7 @@ TEST(Handover, ValuesTheScreensCannotShowAreAFreshStart) {
       {&console::SharedValues::tornadic_begin_remark, "WATERSPOUT B1234", true},
       {&console::SharedValues::tornadic_begin_remark, "WATERSPOUT B12345", false},
       {&console::SharedValues::report_time_group, "070956Z", true},
-      {&console::SharedValues::report_time_group, "0709\x1b" "6Z", false},
+      {&console::SharedValues::report_time_group, "0709\a6Z", false},
       {&console::SharedValues::report_time_group, "07095Z", false},
       {&console::SharedValues::report_time_group, "AB0956Z", false},
       {&console::SharedValues::program_directory, "/x\x1b\a\xff/", true},
