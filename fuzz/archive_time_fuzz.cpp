@@ -62,9 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("start outside the window", digits, seconds);
       if (start % 300 != 0) fail("start not on the five minutes", digits, seconds);
       const long long start_local = ((start - 6 * 3600) % 86400 + 86400) % 86400;
+      // Shown as typed, to the five minutes: 2400 stays 2400 though it starts at 0000.
       char shown[8];
-      std::snprintf(shown, sizeof shown, "%02lld%02lld", start_local / 3600, start_local % 3600 / 60);
-      if (result.shown != shown) fail("shown time is not the start's local time", digits, seconds);
+      std::snprintf(shown, sizeof shown, "%02d%02d", hh, mm - mm % 5);
+      if (result.shown != shown) fail("shown time is not the typed time", digits, seconds);
       if ((start_local / 3600) != hh % 24 || (start_local % 3600 / 60) != mm - mm % 5)
         fail("start is not the typed time", digits, seconds);
     }

@@ -1,6 +1,8 @@
-// The command line: any arguments either run the program (nothing written) or
-// answer --help or --version, whichever comes first before "--", with the text
-// for the program's name as typed (its last path part).
+// The command line: any arguments either run the program (nothing written, a
+// display switch passed on as VESK_DISPLAY) or answer --help, --version or an
+// unknown option, whichever comes first before "--", with the text for the
+// program's name as typed (its last path part), an unknown option on the error
+// stream with status 2.
 //
 // Input: the arguments, argv[0] first, separated by NUL bytes.
 #include <cstdint>
@@ -19,6 +21,21 @@ namespace {
   std::abort();
 }
 
+// A stream into memory.
+struct Written {
+  char* buffer = nullptr;
+  std::size_t length = 0;
+  std::FILE* file = open_memstream(&buffer, &length);
+  ~Written() {
+    if (file != nullptr) std::fclose(file);
+    std::free(buffer);
+  }
+  std::string text() {
+    std::fflush(file);
+    return std::string(buffer, length);
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -33,23 +50,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   argv.push_back(nullptr);
   const int argc = static_cast<int>(args.size());
 
-  char* buffer = nullptr;
-  std::size_t length = 0;
-  std::FILE* out = open_memstream(&buffer, &length);
-  if (out == nullptr) fail("open_memstream", "");
-  const std::optional<int> status = host::answer_command_line(argc, argv.data(), out);
-  std::fclose(out);
-  const std::string written(buffer, length);
-  std::free(buffer);
+  Written out, err;
+  unsetenv("VESK_DISPLAY");
+  const std::optional<int> status = host::answer_command_line(argc, argv.data(), out.file, err.file);
+  const std::string display = std::getenv("VESK_DISPLAY") != nullptr ? std::getenv("VESK_DISPLAY") : "";
+  unsetenv("VESK_DISPLAY");
 
-  const host::Request request = host::command_line_request(argc, argv.data());
+  const host::CommandLine line = host::read_command_line(argc, argv.data());
   std::string_view name = argc > 0 && !args[0].empty() ? std::string_view(args[0]) : "vesktut";
   name.remove_prefix(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
-  const std::string expected = request == host::Request::help      ? host::help_text(name)
-                               : request == host::Request::version ? host::version_text(name)
-                                                                   : "";
-  if (status.has_value() == (request == host::Request::run)) fail("run or answer, not both", written);
-  if (status && *status != 0) fail("a written answer reports a failure", written);
-  if (written != expected) fail("the answer is not the text for the request", written);
+  std::string expected_out, expected_err;
+  std::optional<int> expected_status = 0;
+  switch (line.request) {
+    case host::Request::run:
+      expected_status = std::nullopt;
+      if (display != line.display) fail("the display switch is not passed on", display);
+      break;
+    case host::Request::help:
+      expected_out = host::help_text(name);
+      break;
+    case host::Request::version:
+      expected_out = host::version_text(name);
+      break;
+    case host::Request::unknown_option:
+      if (!line.unknown.starts_with("--")) fail("an unknown option that is no option", line.unknown);
+      expected_err = std::string(name) + ": unknown option '" + line.unknown + "'\n" + host::usage_text(name);
+      expected_status = 2;
+      break;
+  }
+  if (line.display != "" && line.display != "sdl" && line.display != "terminal") fail("odd display", line.display);
+  if (status != expected_status) fail("wrong status", out.text() + err.text());
+  if (out.text() != expected_out || err.text() != expected_err)
+    fail("the answer is not the text for the request", out.text() + err.text());
   return 0;
 }
