@@ -192,14 +192,14 @@ void HostLinkDevice::read_waiting() {
   }
 }
 
-// The socket is read only after poll() said it has something, so an idle wait costs
-// one poll() and no failed receives.
 console::Instant HostLinkDevice::monotonic_now() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return console::Instant{std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)};
 }
 
+// The socket is read only after poll() said it has something, so an idle wait costs
+// one poll() and no failed receives.
 bool HostLinkDevice::wait_event(console::Instant deadline) {
   for (;;) {
     if (may_have_input_) read_waiting();
