@@ -44,6 +44,7 @@ def run(name, start_in, program, marker):
         print("passed: " + name)
     finally:
         pane.close()
+        shutil.rmtree(os.path.dirname(pane.socket), ignore_errors=True)
 
 
 root = tempfile.mkdtemp(prefix="vesk-no-proc-")
