@@ -23,6 +23,7 @@
 
 #include "host/host_link.h"
 #include "host/raster.h"
+#include "host/sdl/full_screen.h"
 #include "host/sdl/keys.h"
 #include "host/sdl/letterbox.h"
 #include "host/sdl/mouse.h"
@@ -133,13 +134,16 @@ class Window {
       session_.notes += "vesk: VESK_SCALE=" + std::to_string(settings.scale) + " does not fit the screen; scale " +
                         std::to_string(initial.scale) + " is used\n";
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Hidden until full screen, when asked for, is in place.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     title_ = window_title(program_name(session_.program), session_.vm.keyboard_flags);
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, initial.size.w,
                                initial.size.h, flags);
     if (window_ == nullptr) return false;
     set_window_icon(window_);
+    full_screen_.emplace(window_);
+    if (settings.fullscreen) full_screen_->toggle();
+    SDL_ShowWindow(window_);
     if (!surface_usable() && !open_renderer()) return false;
     if (!settings.mute) speaker_ = std::make_unique<Speaker>();
     SDL_StartTextInput();
@@ -244,8 +248,7 @@ class Window {
   }
 
   void toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    full_screen_->toggle();
     surface_ = nullptr;
     dirty_ = whole_ = true;
   }
@@ -446,6 +449,7 @@ class Window {
   Steady::time_point blink_change_{};
   bool text_follows_key_ = false;
   Mouse mouse_;
+  std::optional<FullScreen> full_screen_;  // once the window is open
 };
 
 // SDL falls back to drivers that show nothing (offscreen, dummy); those count only when asked for by name.
