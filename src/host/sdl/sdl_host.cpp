@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -472,19 +471,7 @@ void prepare_video() {
 
 }  // namespace
 
-bool available() {
-  const pid_t probe = fork();
-  if (probe < 0) return false;
-  if (probe == 0) {
-    const int null = open("/dev/null", O_WRONLY);  // the drivers' complaints while probing are not the user's business
-    if (null >= 0) dup2(null, STDERR_FILENO);
-    _exit(SDL_Init(SDL_INIT_VIDEO) == 0 && shows_a_window() ? 0 : 1);
-  }
-  int status = 0;
-  while (waitpid(probe, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+bool probe() { return SDL_Init(SDL_INIT_VIDEO) == 0 && shows_a_window(); }
 
 HostEnd run(Session& session) {
   prepare_video();

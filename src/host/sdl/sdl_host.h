@@ -16,8 +16,8 @@
 
 namespace host::sdl {
 
-// SDL's video starts here (tried in a throwaway process, so this one never has SDL's threads).
-bool available();
+// SDL's video starts and would show a window. For a throwaway process: SDL stays running.
+bool probe();
 
 // Runs until the program is gone or a signal stops the host; not started when no window can open.
 HostEnd run(Session& session);
