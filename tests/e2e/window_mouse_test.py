@@ -39,12 +39,6 @@ def click(x, window, at, held):
     x.run(*(move + (["mousedown", "1", "sleep", "0.2", "mouseup", "1"] if held else ["click", "1"])))
 
 
-def menu_ready(x, window):
-    """The menu is drawn anew with the pointer in its top left cell (the program puts it there)."""
-    x1, y1, x2, y2 = cell_pixels(1, 1)
-    return any(c != (0, 0, 0) for c in Screenshot(x, window).colours(x1, y1, x2, y2))
-
-
 def digits_lit(x, window):
     shot = Screenshot(x, window)
     lit = set()
@@ -56,15 +50,13 @@ def digits_lit(x, window):
 
 
 def to_main_menu(x, window):
-    def pressed_and_ready():
-        key(x, window, "F2")
-        return wait_for("the main menu", lambda: menu_ready(x, window), timeout=1.0, step=0.05)
-    for _ in range(5):
-        try:
-            return pressed_and_ready()
-        except AssertionError:
-            continue  # the title screen was not reading keys yet
-    raise AssertionError("no main menu after F2")
+    """F2: the program waits a second, then draws the main menu (its four digits) with the pointer in the top
+    left cell."""
+    key(x, window, "F2")
+    time.sleep(0.9)
+    x1, y1, x2, y2 = cell_pixels(1, 1)
+    wait_for("the main menu", lambda: digits_lit(x, window) == set(BOXES) and (255, 255, 255) in Screenshot(
+        x, window).colours(x1, y1, x2, y2), timeout=3.0, step=0.05)
 
 
 def one_click(x, at, held, choice):
@@ -72,7 +64,12 @@ def one_click(x, at, held, choice):
     what = "%s click at %s on %s" % ("held" if held else "quick", at, "box %d" % choice if choice else "<ESC>")
     program = subprocess.Popen([PROGRAM], env=x.env, stderr=subprocess.PIPE)
     try:
-        window = find_window(x)
+        try:
+            window = find_window(x)
+        except AssertionError:
+            state = "ended: %r" % program.stderr.read() if program.poll() is not None else "runs"
+            raise AssertionError("%s: no window; the program %s; the X server %s" % (
+                what, state, "runs" if x.server.poll() is None else "ended with %d" % x.server.returncode))
         to_main_menu(x, window)
         click(x, window, at, held)
         if choice == 0:  # the program ends at once
@@ -83,7 +80,7 @@ def one_click(x, at, held, choice):
             check(status == 0, "%s: ended with %d: %s" % (what, status, program.stderr.read()))
         else:  # the chosen digit blinks (dark in the off phase) and the others stay lit
             wait_for(what + " to choose it", lambda: digits_lit(x, window) == set(BOXES) - {choice}, timeout=1.5,
-                     step=0.03)
+                     step=0.05)
     finally:
         if program.poll() is None:
             program.terminate()  # what comes after the choice is not this test's business
