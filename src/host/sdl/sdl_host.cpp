@@ -101,13 +101,15 @@ struct InitialSize {
 };
 InitialSize initial_size(const Settings& settings) {
   const Size base = base_size(settings.aspect);
-  int fits = max_scale;
+  int fits = 0;  // unknown
   if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     constexpr int decorations = 48;  // title bar and frame
     fits = 1;
     while (fits < max_scale && (fits + 1) * base.w <= usable.w && (fits + 1) * base.h + decorations <= usable.h) ++fits;
   }
-  const int scale = settings.scale == 0 ? fits : std::min(settings.scale, fits);
+  int scale = settings.scale;
+  if (scale == 0) scale = std::max(fits, 1);
+  if (fits > 0) scale = std::min(scale, fits);
   return {{scale * base.w, scale * base.h}, scale, settings.scale > scale};
 }
 
