@@ -74,7 +74,7 @@ void Speaker::open_device() {
   want.freq = sample_rate;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
-  want.samples = 512;
+  want.samples = 1024;  // 21 ms: the audio thread wakes 47 times a second while the device is open
   want.callback = &Speaker::callback;
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
