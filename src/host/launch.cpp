@@ -5,8 +5,9 @@
 // the terminal) until the link's socket reports that the last program process
 // is gone, then restores the screen, leaves the program's last text screen on
 // standard output (when that is a terminal), shows the program's stderr and
-// passes on its exit status. The fork comes before SDL starts in the parent, so
-// no process ever forks with SDL's threads.
+// passes on its exit status. The fork comes before the parent loads the window
+// module, so no program process ever has SDL, and from then on the host can start
+// no program of its own (forbid_exec).
 #include "host/launch.h"
 
 #include <fcntl.h>
@@ -19,12 +20,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/exec_guard.h"
 #include "host/host_link.h"
 #include "host/screen_text.h"
-#include "host/sdl/sdl_host.h"
 #include "host/session.h"
 #include "host/settings.h"
 #include "host/terminal/terminal_host.h"
+#include "host/window.h"
 
 namespace host {
 
@@ -43,10 +45,10 @@ bool is_set(const char* name) {
 
 Display choose_display() {
   if (const char* forced = std::getenv("VESK_DISPLAY"); forced != nullptr && *forced != '\0') {
-    if (std::strcmp(forced, "sdl") == 0) return sdl::available() ? Display::window : Display::none;
+    if (std::strcmp(forced, "sdl") == 0) return window::available() ? Display::window : Display::none;
     if (std::strcmp(forced, "terminal") == 0) return terminal::available() ? Display::terminal : Display::none;
   }
-  if ((is_set("DISPLAY") || is_set("WAYLAND_DISPLAY")) && sdl::available()) return Display::window;
+  if ((is_set("DISPLAY") || is_set("WAYLAND_DISPLAY")) && window::available()) return Display::window;
   if (terminal::available()) return Display::terminal;
   return Display::none;
 }
@@ -76,7 +78,7 @@ int run_linked(HostLinkDevice& device, const std::vector<std::string>& args, Pro
 
 HostEnd run_host(Display display, Session& session) {
   if (display == Display::window) {
-    const HostEnd end = sdl::run(session);
+    const HostEnd end = window::run(session);
     if (end.started || !terminal::available()) return end;
   }
   return terminal::run(session);
@@ -109,6 +111,7 @@ int start_under_host(Display display, const std::vector<std::string>& args, Prog
   }
   close(link->program_socket);
   close(errors[1]);
+  forbid_exec();  // where the kernel has no seccomp, the window module's own care is all there is
   fcntl(errors[0], F_SETFL, O_NONBLOCK);
   Session session{link->video.video(), link->host_socket, errors[0], {}, program, settings.settings, {}};
 

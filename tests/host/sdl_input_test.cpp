@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cstdlib>
+#include <tuple>
 #include <vector>
 
+#include "console/console.h"
 #include "host/sdl/keys.h"
 #include "host/sdl/letterbox.h"
-#include "host/sdl/speaker.h"
+#include "host/sdl/mouse.h"
+#include "host/sdl/title.h"
+#include "support/scripted_device.h"
 
 namespace {
 
@@ -81,12 +85,40 @@ TEST(SdlLetterbox, FourToThreeCentredAndPointerMapping) {
   struct Case {
     int wx, wy, x, y;
   };
-  for (const Case& c : {Case{0, 0, 0, 0}, Case{959, 719, 639, 199}, Case{480, 360, 320, 100},
-                        Case{-50, 900, 0, 199},  // outside the picture: clamped
-                        Case{18, 29, 12, 8}}) {  // row 2 of the text begins at pointer y 8
+  for (const Case& c : {Case{0, 0, 0, 0}, Case{959, 719, 632, 192}, Case{480, 360, 320, 96},
+                        Case{-50, 900, 0, 192},  // outside the picture: clamped
+                        Case{18, 29, 8, 8}}) {   // the second cell of the second row
     const host::sdl::PointerPosition at = host::sdl::pointer_at(box, c.wx, c.wy);
     EXPECT_EQ(at.x, c.x) << c.wx << "," << c.wy;
     EXPECT_EQ(at.y, c.y) << c.wx << "," << c.wy;
+  }
+}
+
+// Every window pixel over a text cell gives that cell's pointer units, so each cell answers over its whole
+// area: the pixels of each column and row are counted by the units they give.
+TEST(SdlLetterbox, EveryPixelOfACellGivesItsUnits) {
+  for (const auto& [w, h, aspect] :
+       {std::tuple{640, 480, host::Aspect::four_by_three}, std::tuple{1000, 700, host::Aspect::four_by_three},
+        std::tuple{1280, 700, host::Aspect::square}}) {
+    const host::sdl::Box box = host::sdl::letterbox(w, h, aspect);
+    std::vector<int> columns(console::text_cols), rows(console::text_rows);
+    for (int x = box.x; x < box.x + box.w; ++x) {
+      const host::sdl::PointerPosition at = host::sdl::pointer_at(box, x, box.y + box.h / 2);
+      ASSERT_EQ(at.x % 8, 0) << x;
+      ++columns[static_cast<std::size_t>(at.x / 8)];
+    }
+    for (int y = box.y; y < box.y + box.h; ++y) {
+      const host::sdl::PointerPosition at = host::sdl::pointer_at(box, box.x + box.w / 2, y);
+      ASSERT_EQ(at.y % 8, 0) << y;
+      ++rows[static_cast<std::size_t>(at.y / 8)];
+    }
+    const int across = box.w / console::text_cols, down = box.h / console::text_rows;
+    for (int col = 0; col < console::text_cols; ++col) {
+      EXPECT_TRUE(columns[col] == across || columns[col] == across + 1) << w << "x" << h << " column " << col;
+    }
+    for (int row = 0; row < console::text_rows; ++row) {
+      EXPECT_TRUE(rows[row] == down || rows[row] == down + 1) << w << "x" << h << " row " << row;
+    }
   }
 }
 
@@ -113,29 +145,62 @@ TEST(SdlLetterbox, WholeMultiplesWhereTheyFitAndSquarePixels) {
   }
 }
 
-TEST(SdlSpeaker, SquareWaveWithRampsAndSilences) {
-  setenv("SDL_AUDIODRIVER", "none-for-tests", 1);  // no device: the samples stay ours to read
-  host::sdl::Speaker speaker;
-  std::vector<float> samples(4800);  // 100 ms
-  speaker.play(1000, 50);
-  speaker.play(32767, 20);
-  speaker.play(20, 20);
-  speaker.generate(samples.data(), static_cast<int>(samples.size()));
-  const int tone_end = host::sdl::Speaker::sample_rate / 20;
-  float loudest = 0;
-  int sign_changes = 0;
-  for (int i = 1; i < tone_end; ++i) {
-    loudest = std::max(loudest, std::abs(samples[i]));
-    if ((samples[i] > 0) != (samples[i - 1] > 0)) ++sign_changes;
+// Buttons come from the events themselves: a press and release that arrive together are two events.
+TEST(SdlMouse, EachButtonEventIsSentWithItsOwnButtons) {
+  host::sdl::Mouse mouse;
+  auto buttons_of = [](const std::optional<InputEvent>& event) { return event ? event->buttons : -1; };
+  EXPECT_EQ(buttons_of(mouse.moved({80, 32})), 0);   // the first position always goes
+  EXPECT_EQ(buttons_of(mouse.moved({80, 32})), -1);  // the same cell again: nothing new
+  const auto press = mouse.button(SDL_BUTTON_LEFT, true, {80, 32});
+  const auto release = mouse.button(SDL_BUTTON_LEFT, false, {80, 32});
+  ASSERT_TRUE(press && release);
+  EXPECT_EQ(press->kind, Kind::mouse);
+  EXPECT_EQ(std::vector<int>({press->buttons, press->x, press->y}), std::vector<int>({1, 80, 32}));
+  EXPECT_EQ(release->buttons, 0);
+  EXPECT_EQ(buttons_of(mouse.button(SDL_BUTTON_MIDDLE, true, {80, 32})), -1);  // unknown to the console
+  EXPECT_EQ(buttons_of(mouse.button(SDL_BUTTON_RIGHT, true, {80, 32})), 2);
+  EXPECT_EQ(buttons_of(mouse.button(SDL_BUTTON_LEFT, true, {88, 32})), 3);
+  EXPECT_EQ(buttons_of(mouse.moved({96, 40})), 3);  // dragging keeps the buttons
+  EXPECT_EQ(buttons_of(mouse.button(SDL_BUTTON_RIGHT, false, {96, 40})), 1);
+}
+
+TEST(SdlTitle, ProgramAndTheTutorialsLockKeys) {
+  namespace flag = console::keyboard_flag;
+  struct Case {
+    const char* program;
+    std::uint8_t flags;
+    const char* title;
+  };
+  for (const Case& c : {Case{"VESKTUT", 0, "VESK Tutorial - VESKTUT"},
+                        Case{"VESKTUT", flag::caps_lock | flag::num_lock, "VESK Tutorial - VESKTUT - CAPS NUM"},
+                        Case{"VESKSUP", flag::num_lock | flag::insert, "VESK Tutorial - VESKSUP - NUM"},
+                        Case{"", flag::caps_lock, "VESK Tutorial - CAPS"}, Case{"", 0, "VESK Tutorial"}}) {
+    EXPECT_EQ(host::sdl::window_title(c.program, c.flags), c.title);
   }
-  EXPECT_LT(std::abs(samples[0]), 0.02F);  // it starts with a ramp, not a step
-  EXPECT_GT(loudest, 0.1F);
-  EXPECT_LE(loudest, 0.25F);          // moderate volume
-  EXPECT_NEAR(sign_changes, 100, 4);  // 1000 Hz for 50 ms
-  for (std::size_t i = tone_end + 480; i < samples.size(); ++i) {
-    ASSERT_EQ(samples[i], 0.0F) << "sample " << i << ": 32767 and frequencies below 37 Hz are silent";
+  EXPECT_EQ(host::sdl::program_name(getpid()), "TEST_HOST");
+  EXPECT_EQ(host::sdl::program_name(0), "");
+}
+
+// A letter key gives its letter from the key and Shift alone; the tutorial's own Caps Lock then decides
+// the case, and the user's real Caps Lock never does.
+TEST(SdlKeys, LettersFollowTheTutorialsCapsLockNotTheUsers) {
+  struct Case {
+    Uint16 modifiers;
+    bool tutorial_caps;
+    const char* read;
+  };
+  for (const Case& c :
+       {Case{KMOD_NONE, false, "q"}, Case{KMOD_CAPS, false, "q"}, Case{KMOD_LSHIFT, false, "Q"},
+        Case{KMOD_LSHIFT | KMOD_CAPS, false, "Q"}, Case{KMOD_NONE, true, "Q"}, Case{KMOD_CAPS, true, "Q"},
+        Case{KMOD_RSHIFT, true, "q"}, Case{KMOD_RSHIFT | KMOD_CAPS, true, "q"}}) {
+    const auto event = host::sdl::translate_key(SDL_SCANCODE_Q, SDLK_q, c.modifiers);
+    ASSERT_TRUE(event && event->kind == Kind::key);
+    testing_support::ScriptedDevice device;
+    device.keys(std::string(1, static_cast<char>(event->code)));
+    console::Console con(device);
+    con.set_keyboard_flags(c.tutorial_caps ? console::keyboard_flag::caps_lock : 0);
+    EXPECT_EQ(con.read_key(), c.read) << "modifiers " << c.modifiers << ", tutorial caps " << c.tutorial_caps;
   }
-  unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

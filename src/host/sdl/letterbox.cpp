@@ -33,9 +33,10 @@ PointerPosition pointer_at(const Box& box, int window_x, int window_y) {
   if (box.w <= 0 || box.h <= 0) return {};
   const int px = (window_x - box.x) * console::screen_width / box.w;
   const int py = (window_y - box.y) * console::screen_height / box.h;
-  const int x = std::clamp(px, 0, console::screen_width - 1);
-  const int y = std::clamp(py, 0, console::screen_height - 1) * 8 / console::glyph_height;
-  return {x, y};
+  // Every pixel of a cell gives the cell's units: its column and row, 8 units each.
+  const int col = std::clamp(px, 0, console::screen_width - 1) / console::glyph_width;
+  const int row = std::clamp(py, 0, console::screen_height - 1) / console::glyph_height;
+  return {col * pointer_units_per_cell, row * pointer_units_per_cell};
 }
 
 }  // namespace host::sdl

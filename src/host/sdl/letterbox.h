@@ -20,7 +20,9 @@ Size base_size(Aspect aspect);
 
 Box letterbox(int window_w, int window_h, Aspect aspect = Aspect::four_by_three);
 
-// A window position to mouse pointer units (8 per text cell: x 0-639, y 0-199), clamped to the screen.
+// A window position to mouse pointer units, clamped to the screen: text-mode units, 8 per text
+// column and 8 per text row (x 0-632, y 0-192), the same for every pixel of a cell.
+inline constexpr int pointer_units_per_cell = 8;
 struct PointerPosition {
   int x = 0, y = 0;
 };

@@ -3,15 +3,12 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -19,15 +16,18 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "host/host_link.h"
 #include "host/raster.h"
+#include "host/sdl/full_screen.h"
 #include "host/sdl/keys.h"
 #include "host/sdl/letterbox.h"
+#include "host/sdl/mouse.h"
 #include "host/sdl/speaker.h"
+#include "host/sdl/title.h"
+#include "host/sdl/window_icon.h"
 
 namespace host::sdl {
 
@@ -37,6 +37,9 @@ using Steady = std::chrono::steady_clock;
 
 // User event codes sent by the link thread.
 enum Code : Sint32 { frame = 1, tone, program_gone, stop_signal };
+
+// The window's class, the name of its desktop entries.
+constexpr const char* app_id = "org.vesk.Tutorial";
 
 int wake_pipe[2] = {-1, -1};
 
@@ -88,63 +91,32 @@ void link_thread(Session& session, Uint32 type, std::atomic<bool>& frame_pending
   }
 }
 
-// "VESK Tutorial - VESKTUT": the tutorial and the program that runs now (chain_to keeps the process, not the file).
-std::string title_for(pid_t program) {
-  std::string title = "VESK Tutorial";
-  char path[PATH_MAX];
-  const std::string link = "/proc/" + std::to_string(program) + "/exe";
-  const ssize_t n = program > 0 ? readlink(link.c_str(), path, sizeof path - 1) : -1;
-  if (n <= 0) return title;
-  std::string name(path, static_cast<std::size_t>(n));
-  constexpr std::string_view deleted = " (deleted)";  // the file was replaced while it ran
-  if (name.ends_with(deleted)) name.resize(name.size() - deleted.size());
-  name.erase(0, name.rfind('/') + 1);
-  std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return name.empty() ? title : title + " - " + name;
-}
-
-// The window at VESK_SCALE times the picture's size, else the largest whole multiple that fits the desktop.
-Size initial_size(const Settings& settings) {
+// The window at VESK_SCALE times the picture's size, or the largest whole multiple that fits the usable
+// desktop area when the setting is 0 or does not fit.
+struct InitialSize {
+  Size size;
+  int scale = 1;
+  bool clamped = false;  // VESK_SCALE asked for more than fits
+};
+InitialSize initial_size(const Settings& settings) {
   const Size base = base_size(settings.aspect);
-  int scale = settings.scale;
-  if (scale == 0) {
+  int fits = 0;  // unknown
+  if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     constexpr int decorations = 48;  // title bar and frame
-    scale = 1;
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      while (scale < max_scale && (scale + 1) * base.w <= usable.w && (scale + 1) * base.h + decorations <= usable.h) {
-        ++scale;
-      }
-    }
+    fits = 1;
+    while (fits < max_scale && (fits + 1) * base.w <= usable.w && (fits + 1) * base.h + decorations <= usable.h) ++fits;
   }
-  return {scale * base.w, scale * base.h};
+  int scale = settings.scale;
+  if (scale == 0) scale = std::max(fits, 1);
+  if (fits > 0) scale = std::min(scale, fits);
+  return {{scale * base.w, scale * base.h}, scale, settings.scale > scale};
 }
 
-// OpenGL drawn by the CPU (llvmpipe and its kind, as under Xvfb or without a graphics driver) or SDL's
-// own software renderer: every full frame then costs real processor time.
-bool renders_in_software(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
-  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
-  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  void* address = SDL_GL_GetProcAddress("glGetString");
-  if (address == nullptr) return false;
-  GetString get_string = nullptr;
-  std::memcpy(&get_string, &address, sizeof get_string);
-  constexpr unsigned gl_renderer = 0x1F01;
-  const auto* name = reinterpret_cast<const char*>(get_string(gl_renderer));
-  if (name == nullptr) return false;
-  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-    if (std::strstr(name, software) != nullptr) return true;
-  }
-  return false;
-}
-
-// The picture as the window shows it, drawn one of two ways. With a graphics processor, the raster goes
-// to a texture that the renderer scales, whole, at every change. Where drawing happens on the CPU anyway,
-// the window's own surface is written directly and only the 8x14 blocks that changed since the last frame
-// are scaled and sent, so a blink turn costs a few cells rather than a whole window.
+// The picture as the window shows it. The window system's own buffer (SDL's window surface without
+// acceleration: shared memory under X11) is written directly, and only the 8x14 blocks that changed since
+// the last frame are scaled and sent, so a blink turn costs a few cells rather than a whole window and no
+// OpenGL is ever loaded. Only where the video driver has no such buffer (Wayland in SDL 2) does a
+// renderer scale a texture of the whole raster at every change.
 class Window {
  public:
   explicit Window(Session& session)
@@ -157,28 +129,22 @@ class Window {
 
   bool open() {
     const Settings& settings = session_.settings;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    const Size size = initial_size(settings);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    title_ = title_for(session_.program);
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
+    const InitialSize initial = initial_size(settings);
+    if (initial.clamped) {
+      session_.notes += "vesk: VESK_SCALE=" + std::to_string(settings.scale) + " does not fit the screen; scale " +
+                        std::to_string(initial.scale) + " is used\n";
+    }
+    // Hidden until full screen, when asked for, is in place.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    title_ = window_title(program_name(session_.program), session_.vm.keyboard_flags);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, initial.size.w,
+                               initial.size.h, flags);
     if (window_ == nullptr) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ != nullptr && renders_in_software(renderer_)) {
-      SDL_DestroyRenderer(renderer_);
-      renderer_ = nullptr;
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window system's own buffer, not a renderer's
-      if (!surface_usable()) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    }
-    if (renderer_ != nullptr) {
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, raster_width,
-                                   raster_height);
-      if (texture_ == nullptr) return false;
-      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    } else if (surface_ == nullptr) {
-      return false;
-    }
+    set_window_icon(window_);
+    full_screen_.emplace(window_);
+    if (settings.fullscreen) full_screen_->toggle();
+    SDL_ShowWindow(window_);
+    if (!surface_usable() && !open_renderer()) return false;
     if (!settings.mute) speaker_ = std::make_unique<Speaker>();
     SDL_StartTextInput();
     return true;
@@ -192,9 +158,8 @@ class Window {
       bool got = false;
       std::optional<Steady::time_point> deadline;
       if (blinking_) deadline = blink_change_;
-      if (speaker_ != nullptr && speaker_->pause_when_silent()) {
-        const Steady::time_point check = Steady::now() + std::chrono::milliseconds(250);
-        if (!deadline || check < *deadline) deadline = check;
+      if (const auto check = speaker_ != nullptr ? speaker_->next_check() : std::nullopt) {
+        if (!deadline || *check < *deadline) deadline = *check;
       }
       if (deadline) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Steady::now()).count();
@@ -209,10 +174,8 @@ class Window {
             dirty_ = true;
             follow_title();
           } else if (event.user.code == tone) {
-            if (speaker_ != nullptr) {
-              speaker_->play(static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data1)),
-                             static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data2)));
-            }
+            play(static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data1)),
+                 static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data2)));
           } else if (event.user.code == program_gone) {
             return 0;
           } else if (event.user.code == stop_signal) {
@@ -223,7 +186,9 @@ class Window {
         }
         got = SDL_PollEvent(&event) != 0;
       }
-      if (blinking_ && Steady::now() >= blink_change_) dirty_ = true;
+      const Steady::time_point now = Steady::now();
+      if (blinking_ && now >= blink_change_) dirty_ = true;
+      if (speaker_ != nullptr) speaker_->close_if_silent(now);
       if (dirty_) draw();
     }
   }
@@ -268,9 +233,14 @@ class Window {
         text_follows_key_ = false;
         break;
       case SDL_MOUSEMOTION:
+        if (auto moved = mouse_.moved(pointer_at(event.motion.x, event.motion.y))) send(*moved);
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        send_pointer();
+        if (auto changed = mouse_.button(event.button.button, event.type == SDL_MOUSEBUTTONDOWN,
+                                         pointer_at(event.button.x, event.button.y))) {
+          send(*changed);
+        }
         break;
       default:
         break;
@@ -278,15 +248,14 @@ class Window {
   }
 
   void toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    full_screen_->toggle();
     surface_ = nullptr;
     dirty_ = whole_ = true;
   }
 
-  // After chain_to the process runs the other program: the title follows.
+  // After chain_to the process runs the other program, and the lessons switch the lock keys: the title follows.
   void follow_title() {
-    std::string title = title_for(session_.program);
+    std::string title = window_title(program_name(session_.program), session_.vm.keyboard_flags);
     if (title == title_) return;
     title_ = std::move(title);
     SDL_SetWindowTitle(window_, title_.c_str());
@@ -304,23 +273,25 @@ class Window {
     return {w, h};
   }
 
-  void send_pointer() {
-    int wx = 0, wy = 0, ww = 0, wh = 0;
-    const Uint32 state = SDL_GetMouseState(&wx, &wy);
+  // A position in window points to pointer units, through the letterbox of what is drawn.
+  PointerPosition pointer_at(int x, int y) {
+    int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     const Size out = output_size();
     if (ww > 0 && wh > 0) {  // window points to drawn pixels
-      wx = static_cast<int>(static_cast<long>(wx) * out.w / ww);
-      wy = static_cast<int>(static_cast<long>(wy) * out.h / wh);
+      x = static_cast<int>(static_cast<long>(x) * out.w / ww);
+      y = static_cast<int>(static_cast<long>(y) * out.h / wh);
     }
-    const PointerPosition at = pointer_at(letterbox(out.w, out.h, session_.settings.aspect), wx, wy);
-    const auto buttons =
-        static_cast<std::uint8_t>(((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0));
-    const console::InputEvent event{console::InputEvent::Kind::mouse, 0, 0, buttons, static_cast<std::uint16_t>(at.x),
-                                    static_cast<std::uint16_t>(at.y)};
-    if (event.x == pointer_.x && event.y == pointer_.y && event.buttons == pointer_.buttons) return;
-    pointer_ = event;
-    send(event);
+    return host::sdl::pointer_at(letterbox(out.w, out.h, session_.settings.aspect), x, y);
+  }
+
+  // A tone for the speaker; where no audio device opens, the one line that says so and no sound from then on.
+  void play(int frequency_hz, int duration_ms) {
+    if (speaker_ == nullptr) return;
+    speaker_->play(frequency_hz, duration_ms);
+    if (!speaker_->unavailable()) return;
+    speaker_.reset();
+    if (isatty(STDERR_FILENO)) session_.notes += "vesk: no sound device could be opened; the tutorial is silent\n";
   }
 
   void draw() {
@@ -359,6 +330,17 @@ class Window {
     } else {
       draw_on_surface(frame);
     }
+  }
+
+  bool open_renderer() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) return false;
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, raster_width,
+                                 raster_height);
+    if (texture_ == nullptr) return false;
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    return true;
   }
 
   void draw_with_renderer(const Pixels& frame) {
@@ -466,7 +448,8 @@ class Window {
   bool blinking_ = false;
   Steady::time_point blink_change_{};
   bool text_follows_key_ = false;
-  console::InputEvent pointer_{console::InputEvent::Kind::mouse, 0, 0, 0xFF, 0, 0};
+  Mouse mouse_;
+  std::optional<FullScreen> full_screen_;  // once the window is open
 };
 
 // SDL falls back to drivers that show nothing (offscreen, dummy); those count only when asked for by name.
@@ -478,24 +461,21 @@ bool shows_a_window() {
   return !invisible || (asked != nullptr && std::strcmp(asked, driver) == 0);
 }
 
-}  // namespace
-
-bool available() {
-  const pid_t probe = fork();
-  if (probe < 0) return false;
-  if (probe == 0) {
-    const int null = open("/dev/null", O_WRONLY);  // the drivers' complaints while probing are not the user's business
-    if (null >= 0) dup2(null, STDERR_FILENO);
-    _exit(SDL_Init(SDL_INIT_VIDEO) == 0 && shows_a_window() ? 0 : 1);
-  }
-  int status = 0;
-  while (waitpid(probe, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// Before SDL's video starts: the window's class (X11 WM_CLASS, Wayland app id) that matches the desktop
+// entries, unless the user set one, and drawing into the window system's own buffer, never through OpenGL.
+void prepare_video() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  setenv("SDL_VIDEO_X11_WMCLASS", app_id, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", app_id, 0);
 }
 
+}  // namespace
+
+bool probe() { return SDL_Init(SDL_INIT_VIDEO) == 0 && shows_a_window(); }
+
 HostEnd run(Session& session) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  prepare_video();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return HostEnd{false, 0};
   if (!shows_a_window() || pipe2(wake_pipe, O_CLOEXEC) != 0) {
     SDL_Quit();

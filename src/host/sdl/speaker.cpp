@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/sdl/quiet_alsa.h"
+
 namespace host::sdl {
 
 namespace {
@@ -26,21 +28,9 @@ double blep(double t, double dt) {
 
 }  // namespace
 
-Speaker::Speaker() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  SDL_AudioSpec want{};
-  want.freq = sample_rate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 1;
-  want.samples = 512;
-  want.callback = &Speaker::callback;
-  want.userdata = this;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-}
+Speaker::Speaker(std::chrono::milliseconds linger) : linger_(linger) {}
 
-Speaker::~Speaker() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-}
+Speaker::~Speaker() { close_device(); }
 
 void Speaker::play(int frequency_hz, int duration_ms) {
   const bool audible = frequency_hz >= 37 && frequency_hz != 32767 && frequency_hz < sample_rate / 2;
@@ -52,21 +42,60 @@ void Speaker::play(int frequency_hz, int duration_ms) {
     tones_.push_back(
         Tone{audible ? static_cast<double>(frequency_hz) : 0.0, static_cast<long>(duration_ms) * sample_rate / 1000});
   }
-  if (device_ != 0 && paused_) {
-    SDL_PauseAudioDevice(device_, 0);
-    paused_ = false;
-  }
+  const Clock::time_point now = Clock::now();
+  sounding_until_ = std::max(sounding_until_, now) + std::chrono::milliseconds(duration_ms);
+  if (device_ == 0 && !unavailable_) open_device();
 }
 
-bool Speaker::pause_when_silent() {
-  if (device_ == 0 || paused_) return false;
+std::optional<Speaker::Clock::time_point> Speaker::next_check() const {
+  if (device_ == 0) return std::nullopt;
+  return sounding_until_ + linger_;
+}
+
+void Speaker::close_if_silent(Clock::time_point now) {
+  if (device_ == 0 || now < sounding_until_ + linger_) return;
   {
     const std::lock_guard lock(mutex_);
-    if (!tones_.empty() || gain_ > 0) return true;
+    if (!tones_.empty() || gain_ > 0) {
+      sounding_until_ = now;  // the device lags behind our estimate: look again after another linger
+      return;
+    }
   }
-  SDL_PauseAudioDevice(device_, 1);  // outside our lock: the callback takes it under SDL's audio lock
-  paused_ = true;
-  return false;
+  close_device();
+}
+
+void Speaker::open_device() {
+  silence_alsa_errors();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    unavailable_ = true;
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = sample_rate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 1024;  // 21 ms: the audio thread wakes 47 times a second while the device is open
+  want.callback = &Speaker::callback;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    unavailable_ = true;
+    return;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+// Closing the device and the audio subsystem ends SDL's audio threads, device polling included.
+void Speaker::close_device() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = 0;
+  const std::lock_guard lock(mutex_);
+  tones_.clear();
+  gain_ = 0;
+  phase_ = 0;
 }
 
 void Speaker::generate(float* out, int count) {

@@ -1,0 +1,89 @@
+// Finding, probing and starting the window host module.
+//
+// The module is looked for only at VESK_WINDOW_MODULE (fixed at build time, relative
+// to the folder of the running executable): never in the current folder, never where
+// an environment variable points. Without /proc/self/exe there is no window.
+#include "host/window.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <optional>
+#include <string>
+
+#include "host/exec_guard.h"
+
+namespace host::window {
+
+namespace {
+
+std::optional<std::string> module_path() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return std::nullopt;
+  std::string exe(path, static_cast<std::size_t>(n));
+  return exe.substr(0, exe.rfind('/') + 1) + VESK_WINDOW_MODULE;
+}
+
+// The module's entry; nullptr when it is missing or not ours. The module stays loaded until the process ends.
+const Entry* load() {
+  const std::optional<std::string> path = module_path();
+  if (!path) return nullptr;
+  void* module = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) return nullptr;
+  return static_cast<const Entry*>(dlsym(module, entry_symbol));
+}
+
+void reap(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+bool available() {
+  int answer[2];
+  if (pipe2(answer, O_CLOEXEC) != 0) return false;
+  const pid_t probe = fork();
+  if (probe < 0) {
+    close(answer[0]);
+    close(answer[1]);
+    return false;
+  }
+  if (probe == 0) {
+    close(answer[0]);
+    const int null = open("/dev/null", O_WRONLY);  // the drivers' complaints while probing are not the user's business
+    if (null >= 0) dup2(null, STDERR_FILENO);
+    forbid_exec();  // where the kernel has no seccomp, the module's own care is all there is
+    const Entry* entry = load();
+    const char yes = entry != nullptr && entry->probe() ? 'y' : 'n';
+    [[maybe_unused]] const ssize_t n = write(answer[1], &yes, 1);
+    _exit(0);
+  }
+  close(answer[1]);
+  // A display that accepts the connection and never answers would hold SDL_Init forever.
+  pollfd ready{answer[0], POLLIN, 0};
+  int polled = 0;
+  while ((polled = poll(&ready, 1, probe_timeout_ms)) < 0 && errno == EINTR) {
+  }
+  char got = 'n';
+  if (polled != 1 || read(answer[0], &got, 1) != 1) kill(probe, SIGKILL);
+  close(answer[0]);
+  reap(probe);
+  return got == 'y';
+}
+
+HostEnd run(Session& session) {
+  const Entry* entry = load();
+  if (entry == nullptr) return HostEnd{false, 0};
+  return entry->run(session);
+}
+
+}  // namespace host::window

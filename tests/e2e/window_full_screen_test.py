@@ -1,0 +1,86 @@
+"""Alt+Enter in and out of full screen, and VESK_FULLSCREEN, with a window manager (openbox) and without one
+(a bare X server, as in kiosk sessions): full screen shows the whole 4:3 picture centred on the display, and
+leaving it gives back the window where it was, as large as it was. Placement is read from screenshots."""
+import shutil
+import subprocess
+import sys
+import time
+
+from e2e_support import check, need, wait_for
+from window_support import Screenshot, WindowManager, XServer, find_window, geometry, key
+
+need("Xvfb", "xdotool", "xwd", "xprop")
+PROGRAM = sys.argv[1]
+
+# Where the picture lies in a window of each size: 640x480 is filled; 1280x1024 takes 2 x 640x480, centred.
+PICTURE = {(640, 480): (0, 0, 640, 480), (1280, 1024): (0, 32, 1280, 960)}
+
+
+def ink_on_screen(x, window):
+    """The picture's ink in screen pixels (x 0-639, y 0-349), read back through where it must lie in the window;
+    with the window's place and size."""
+    place = geometry(x, window)
+    size = place[2:]
+    check(size in PICTURE, "window of %dx%d" % size)
+    bx, by, bw, bh = PICTURE[size]
+    box = Screenshot(x, window).ink_box()
+    check(box is not None, "the window is black")
+    x1, y1, x2, y2 = box
+    check(x1 >= bx and y1 >= by and x2 < bx + bw and y2 < by + bh, "ink at %s outside the picture %s" % (box, PICTURE[size]))
+    return (x1 - bx) * 640 // bw, (y1 - by) * 350 // bh, (x2 - bx) * 640 // bw, (y2 - by) * 350 // bh, place
+
+
+def same_picture(a, b, what):
+    check(all(abs(p - q) <= 1 for p, q in zip(a[:4], b[:4])), "%s: picture at %s, before at %s" % (what, a[:4], b[:4]))
+
+
+def switch(x, window, want_size):
+    key(x, window, "alt+Return")
+    wait_for("the window at %dx%d" % want_size, lambda: geometry(x, window)[2:] == want_size, timeout=5)
+    time.sleep(0.3)  # the frame at the new size
+
+
+def alt_enter(x, managed):
+    what = "with a window manager" if managed else "without a window manager"
+    for start_full in (False, True):
+        env = dict(x.env, VESK_FULLSCREEN="1" if start_full else "0")
+        program = subprocess.Popen([PROGRAM], env=env, stderr=subprocess.PIPE)
+        try:
+            window = find_window(x)
+            time.sleep(1.0)  # the title screen drawn
+            full_size, window_size = x.size, (640, 480)
+            first = ink_on_screen(x, window)
+            check(first[4][2:] == (full_size if start_full else window_size), "%s: started at %s" % (what, first[4]))
+            switch(x, window, window_size if start_full else full_size)
+            second = ink_on_screen(x, window)
+            same_picture(second, first, what + ", switched")
+            switch(x, window, full_size if start_full else window_size)
+            third = ink_on_screen(x, window)
+            same_picture(third, first, what + ", switched back")
+            check(third[4] == first[4], "%s: back at %s, was at %s" % (what, third[4], first[4]))
+            if start_full:  # leaving full screen gave the window centred at its own size
+                windowed = second[4]
+                check(abs(windowed[0] - (full_size[0] - 640) // 2) <= 2 and windowed[1] > 0,
+                      "%s: the window left full screen at %s" % (what, windowed))
+            else:
+                check(second[4] == (0, 0) + full_size, "%s: full screen at %s" % (what, second[4]))
+            key(x, window, "F10")
+            status = program.wait(timeout=20)
+            check(status == 0, "ended with %d: %s" % (status, program.stderr.read()))
+        finally:
+            if program.poll() is None:
+                program.kill()
+
+
+def main():
+    with XServer() as x:
+        alt_enter(x, managed=False)
+        if shutil.which("openbox") is None:
+            print("full screen under a window manager not checked: no openbox")
+        else:
+            with WindowManager(x):
+                alt_enter(x, managed=True)
+    print("window full screen end-to-end: all passed")
+
+
+main()
