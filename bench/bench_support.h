@@ -170,9 +170,13 @@ struct IdleCost {
 inline IdleCost measure_idle(pid_t root, const std::function<void(double)>& pump, double seconds) {
   const std::map<pid_t, ThreadTally> before = thread_tallies(root);
   const Steady::time_point from = Steady::now();
-  pump(seconds * 1000);
+  // Sampled every 100 ms, so that a thread that ends meanwhile counts up to its last sample.
+  std::map<pid_t, ThreadTally> after = before;
+  for (double left = seconds * 1000; left > 0; left -= 100) {
+    pump(std::min(left, 100.0));
+    for (const auto& [tid, tally] : thread_tallies(root)) after[tid] = tally;
+  }
   const double wall = std::chrono::duration<double>(Steady::now() - from).count();
-  const std::map<pid_t, ThreadTally> after = thread_tallies(root);
   IdleCost cost;
   std::string threads;
   for (const auto& [tid, now] : after) {
