@@ -16,7 +16,9 @@ export function functionKeyScan(n) {
 
 // A keyboard event in DOS form, or null when the tutorial has no use for it.
 export function dosEvent(e) {
-  if (e.ctrlKey || e.metaKey || e.altKey) return null;
+  // AltGr arrives as Ctrl+Alt on some systems; its characters are the layout's own.
+  const altGraph = typeof e.getModifierState === "function" && e.getModifierState("AltGraph");
+  if ((e.ctrlKey || e.metaKey || e.altKey) && !altGraph) return null;
   const code = e.code || "";
   const digit = /^Numpad([0-9])$/.exec(code);
   if (digit) return { kind: KIND.keypad, code: digit[1].charCodeAt(0) };
@@ -27,9 +29,9 @@ export function dosEvent(e) {
   if (e.key === "Tab" && e.shiftKey) return { kind: KIND.key, code: 0, scan: 15 };
   if (e.key in CONTROL) return { kind: KIND.key, code: CONTROL[e.key] };
   if (e.key in SCAN) return { kind: KIND.key, code: 0, scan: SCAN[e.key] };
-  // Letters by the key, not by the machine's own Caps Lock: the console applies the tutorial's.
-  const letter = /^Key([A-Z])$/.exec(code);
-  if (letter) return { kind: KIND.key, code: (e.shiftKey ? letter[1] : letter[1].toLowerCase()).charCodeAt(0) };
+  // A letter as the layout names it (AZERTY, QWERTZ, Dvorak alike), its case from
+  // Shift alone: the machine's own Caps Lock is ignored, the console applies the tutorial's.
+  if (/^[a-z]$/i.test(e.key)) return { kind: KIND.key, code: (e.shiftKey ? e.key.toUpperCase() : e.key.toLowerCase()).charCodeAt(0) };
   if (e.key.length === 1 && e.key.charCodeAt(0) >= 32 && e.key.charCodeAt(0) < 127) {
     return { kind: KIND.key, code: e.key.charCodeAt(0) };
   }

@@ -6,14 +6,26 @@
 // plays the speaker's tones through Web Audio. When a program chains to the other,
 // the page loads that module, hands it the hand-over text and the screen's bytes
 // and starts it: the canvas is not touched in between, so the screen stays.
+//
+// Around the screen: the function keys, the numeric keypad and, for touch
+// screens, typing keys; Ctrl+M moves the focus between the screen and those
+// controls. A "Screen reader" switch mirrors the text screen into a live region.
+// A service worker keeps the site for use without a network.
 
 import { KIND, dosEvent, functionKeyScan } from "./keys.js";
+import { newText } from "./screen_text.js";
 
 const PROGRAMS = ["vesktut", "vesksup"];
 const KEY_BUFFER = 64;
 const BLINK_HALF_PERIOD_MS = 267; // about 1.9 Hz, as in the window
 const WIDTH = 640;
 const HEIGHT = 350;
+const SPEECH_DELAY_MS = 300; // lets a screen finish drawing before it is read out
+// The build writes the site's version here; the modules are fetched under it, so
+// a new build is never mixed with an old one held in a cache.
+const VERSION = document.querySelector('meta[name="vesk-version"]').content.replace(/^@.*@$/, "");
+const VERSIONED = VERSION ? `?v=${VERSION}` : "";
+const TYPING_ROWS = ["QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"];
 
 class Speaker {
   constructor() {
@@ -23,7 +35,10 @@ class Speaker {
 
   // Browsers keep audio muted until the person using the page pressed a key or clicked.
   unlock() {
-    if (this.context) return;
+    if (this.context) {
+      if (this.context.state === "suspended") this.context.resume();
+      return;
+    }
     const AudioContext = window.AudioContext || window.webkitAudioContext;
     if (AudioContext) this.context = new AudioContext();
   }
@@ -78,6 +93,10 @@ class Page {
     this.drawnChanges = -1;
     this.drawnBlink = null;
     this.frozenBlink = null;
+    this.blinkTimer = null;
+    this.speaking = false;
+    this.spokenRows = [];
+    this.speechTimer = null;
     this.firstFrameMs = null;
     this.running = false;
     this.endStatus = null;
@@ -88,6 +107,10 @@ class Page {
     this.unicode = null;
     this.speaker = new Speaker();
     this.statusLine = document.getElementById("status");
+    this.controls = document.getElementById("controls");
+    this.typing = document.getElementById("typing");
+    this.mirror = document.getElementById("mirror");
+    this.spoken = document.getElementById("spoken");
   }
 
   // ---- input ----
@@ -122,47 +145,126 @@ class Page {
     return { kind: KIND.mouse, code: 0, x: Math.floor(px / 8) * 8, y: Math.floor(py / 14) * 8, buttons: e.buttons & 3 };
   }
 
+  // The screen takes the keys while it has the focus (or nothing has); a page
+  // control with the focus keeps them, so Tab and Enter work there as usual.
+  screenHasKeys() {
+    const focused = document.activeElement;
+    return !focused || focused === document.body || focused === this.canvas;
+  }
+
+  toggleFocus() {
+    if (this.screenHasKeys()) this.controls.querySelector("button").focus();
+    else this.canvas.focus();
+  }
+
+  // A page key pressed: the key goes to the program; a click by pointer gives
+  // the focus back to the screen, one from the keyboard leaves it on the key.
+  pageKey(button, event) {
+    button.addEventListener("click", (e) => {
+      this.speaker.unlock();
+      this.push(event);
+      if (e.detail !== 0) this.canvas.focus();
+    });
+  }
+
+  buildTyping() {
+    const add = (label, className) => {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = label;
+      if (className) button.className = className;
+      this.typing.append(button);
+      return button;
+    };
+    // Letters go as typed without Shift; the tutorial's Caps Lock makes them capitals.
+    TYPING_ROWS.forEach((row, i) => {
+      [...row].forEach((letter, j) => {
+        const button = add(letter, i > 0 && j === 0 ? "indent" : "");
+        this.pageKey(button, { kind: KIND.key, code: letter.toLowerCase().charCodeAt(0) });
+      });
+    });
+    const backspace = add("\u232b", "wide");
+    backspace.setAttribute("aria-label", "Backspace");
+    this.pageKey(backspace, { kind: KIND.key, code: 8 });
+    for (const mark of "-./") this.pageKey(add(mark), { kind: KIND.key, code: mark.charCodeAt(0) });
+    this.pageKey(add("Space", "space"), { kind: KIND.key, code: 32 });
+    this.pageKey(add("Enter", "wide"), { kind: KIND.key, code: 13 });
+  }
+
+  showTyping(on) {
+    this.typing.hidden = !on;
+    document.getElementById("show-typing").setAttribute("aria-pressed", String(on));
+  }
+
   listen() {
     window.addEventListener("keydown", (e) => {
       this.speaker.unlock();
-      if (!this.running) return; // the page's own buttons have the keys then (Start again)
+      if (e.ctrlKey && !e.altKey && !e.metaKey && (e.key || "").toLowerCase() === "m") {
+        e.preventDefault();
+        this.toggleFocus();
+        return;
+      }
+      if (!this.running || !this.screenHasKeys()) return;
       const event = dosEvent(e);
       if (!event) return;
       e.preventDefault();
       this.push(event);
     });
+    // Mouse, pen and touch alike: a touch on a main-menu box is a click there.
     for (const type of ["pointermove", "pointerdown", "pointerup"]) {
       this.canvas.addEventListener(type, (e) => {
-        if (type === "pointerdown") {
-          this.speaker.unlock();
-          this.canvas.focus();
-        }
+        if (type !== "pointermove") this.speaker.unlock();
+        if (type === "pointerdown") this.canvas.focus();
         this.push(this.pointer(e));
       });
     }
     this.canvas.addEventListener("contextmenu", (e) => e.preventDefault());
     for (const button of document.querySelectorAll("[data-function]")) {
-      button.addEventListener("click", () => {
-        this.speaker.unlock();
-        this.push({ kind: KIND.key, code: 0, scan: functionKeyScan(+button.dataset.function) });
-        this.canvas.focus();
-      });
+      this.pageKey(button, { kind: KIND.key, code: 0, scan: functionKeyScan(+button.dataset.function) });
     }
+    for (const button of document.querySelectorAll("[data-char]")) this.pageKey(button, { kind: KIND.key, code: +button.dataset.char });
     for (const button of document.querySelectorAll("[data-keypad]")) {
-      button.addEventListener("click", () => {
-        this.speaker.unlock();
-        const key = button.dataset.keypad;
-        this.push(key === "enter" ? { kind: KIND.key, code: 13 } : { kind: KIND.keypad, code: key.charCodeAt(0) });
-        this.canvas.focus();
-      });
+      const key = button.dataset.keypad;
+      this.pageKey(button, key === "enter" ? { kind: KIND.key, code: 13 } : { kind: KIND.keypad, code: key.charCodeAt(0) });
     }
-    document.getElementById("full-screen").addEventListener("click", () => {
+    this.buildTyping();
+    this.showTyping(matchMedia("(pointer: coarse)").matches);
+    document.getElementById("show-typing").addEventListener("click", () => this.showTyping(this.typing.hidden));
+    document.getElementById("screen-reader").addEventListener("click", (e) => this.setSpeaking(!this.speaking, e.currentTarget));
+    document.getElementById("full-screen").addEventListener("click", (e) => {
       const display = document.getElementById("display");
       if (document.fullscreenElement) document.exitFullscreen();
       else if (display.requestFullscreen) display.requestFullscreen();
-      this.canvas.focus();
+      if (e.detail !== 0) this.canvas.focus();
     });
     document.getElementById("start-again").addEventListener("click", () => this.startAgain());
+  }
+
+  // ---- the screen reader's text ----
+  setSpeaking(on, button) {
+    this.speaking = on;
+    button.setAttribute("aria-checked", String(on));
+    this.mirror.hidden = !on;
+    this.spokenRows = [];
+    this.spoken.textContent = "";
+    if (on) this.speak();
+  }
+
+  screenChanged() {
+    if (!this.speaking || this.speechTimer !== null) return;
+    this.speechTimer = setTimeout(() => {
+      this.speechTimer = null;
+      this.speak();
+    }, SPEECH_DELAY_MS);
+  }
+
+  // The whole screen into the mirror, what is new on it into the live region.
+  speak() {
+    const rows = this.screenText();
+    this.mirror.textContent = rows.join("\n");
+    const text = newText(this.spokenRows, rows);
+    this.spokenRows = rows;
+    if (text) this.spoken.textContent = text;
   }
 
   // ---- the screen ----
@@ -186,7 +288,9 @@ class Page {
     const changes = m._vesk_changes();
     const blink = this.blinkOn();
     const blinkShows = m._vesk_blink_matters() !== 0;
+    if (blinkShows) this.scheduleBlink();
     if (!force && changes === this.drawnChanges && (!blinkShows || blink === this.drawnBlink)) return;
+    if (changes !== this.drawnChanges) this.screenChanged();
     const words = m._vesk_render(blink ? 1 : 0) >> 2;
     const rgb = m.HEAPU32.subarray(words, words + WIDTH * HEIGHT);
     const out = this.pixels;
@@ -204,12 +308,15 @@ class Page {
     }
   }
 
-  blinkLoop() {
+  // One wake-up at the next blink phase, and only while something on the screen
+  // blinks (blinking text, the cursor); draw() asks again while it does.
+  scheduleBlink() {
+    if (this.blinkTimer !== null || this.frozenBlink !== null) return;
     const now = performance.now();
     const next = (Math.floor(now / BLINK_HALF_PERIOD_MS) + 1) * BLINK_HALF_PERIOD_MS;
-    setTimeout(() => {
+    this.blinkTimer = setTimeout(() => {
+      this.blinkTimer = null;
       this.draw(false);
-      this.blinkLoop();
     }, next - now + 1);
   }
 
@@ -249,9 +356,10 @@ class Page {
     this.running = true;
     this.endStatus = null;
     try {
-      const create = (await import(`./${name}.js`)).default;
+      const create = (await import(`./${name}.js${VERSIONED}`)).default;
       const module = await create({
         veskHost: this.hostFor(name, handover, keptScreen),
+        locateFile: (path, directory) => directory + path + VERSIONED,
         // The module's main runs as soon as it is ready; the page switches to it then.
         preRun: [
           (m) => {
@@ -325,9 +433,12 @@ function toBase64(bytes) {
 
 const page = new Page();
 page.listen();
-page.blinkLoop();
 page.canvas.focus();
 page.start("vesktut", "", null);
+// Only the built site has a version and the service worker beside it.
+if (VERSION && "serviceWorker" in navigator) {
+  navigator.serviceWorker.register("sw.js").catch((error) => console.warn(`no offline copy: ${error}`));
+}
 
 // For the end-to-end test and the benchmark.
 window.veskScreenText = () => page.screenText();
@@ -347,4 +458,6 @@ window.veskState = () => ({
   tones: page.tones,
   audio: page.speaker.context ? page.speaker.context.state : "none",
   queuedEvents: page.events.length,
+  version: VERSION,
+  offlineReady: !!(navigator.serviceWorker && navigator.serviceWorker.controller),
 });

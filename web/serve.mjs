@@ -1,38 +1,147 @@
-// A static file server for the built page: node serve.mjs <folder> [port].
-// Listens on localhost only; port 0 picks a free one. Prints the address.
+// A small static file server for the built site: node serve.mjs <folder> [port].
+// Listens on 127.0.0.1 only; port 0 picks a free one. Prints the address.
+//
+// Serves only regular files inside the folder (no "..", no symbolic link that
+// leads out of it), answers a malformed address with 400, sends the .br or .gz
+// copy made at build time when the browser takes it, and lets browsers keep what
+// cannot change: a file asked for with the site's version (?v=...) for a year,
+// everything else only after asking again (ETag).
 import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
-import { extname, join, normalize, resolve, sep } from "node:path";
+import { realpath, stat } from "node:fs/promises";
+import { createReadStream } from "node:fs";
+import { extname, join, resolve, sep } from "node:path";
 
 const TYPES = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",
+  ".mjs": "text/javascript; charset=utf-8",
   ".css": "text/css; charset=utf-8",
+  ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
   ".wasm": "application/wasm",
+  ".png": "image/png",
+  ".txt": "text/plain; charset=utf-8",
 };
+const ENCODINGS = [
+  ["br", ".br"],
+  ["gzip", ".gz"],
+];
+const YEAR_S = 365 * 24 * 3600;
 
-export function serve(folder, port = 0) {
-  const root = resolve(folder);
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-    const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
-    if (file !== root && !file.startsWith(root + sep)) {
-      response.writeHead(403).end();
-      return;
-    }
+// The file a request path names inside `root`, or a status code: 400 for a path
+// that is not a clean absolute path, 404 for one that leads nowhere or outside.
+export async function locate(root, rawPath) {
+  let path;
+  try {
+    path = decodeURIComponent(rawPath);
+  } catch {
+    return 400;
+  }
+  if (!path.startsWith("/") || path.includes("\0") || path.includes("\\")) return 400;
+  if (path.split("/").some((part) => part === "..")) return 400;
+  if (path.endsWith("/")) path += "index.html";
+  try {
+    const file = await realpath(join(root, path));
+    if (!file.startsWith(root + sep)) return 404;
+    const info = await stat(file);
+    return info.isFile() ? { file, info } : 404;
+  } catch {
+    return 404;
+  }
+}
+
+function accepted(request) {
+  const header = String(request.headers["accept-encoding"] || "");
+  return new Set(header.split(",").map((part) => part.split(";")[0].trim().toLowerCase()));
+}
+
+// The precompressed copy the browser takes, when there is one.
+async function variant(request, found) {
+  const takes = accepted(request);
+  for (const [encoding, suffix] of ENCODINGS) {
+    if (!takes.has(encoding)) continue;
     try {
-      const body = await readFile(file);
-      response.writeHead(200, { "Content-Type": TYPES[extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
-      response.end(body);
+      const info = await stat(found.file + suffix);
+      if (info.isFile()) return { file: found.file + suffix, info, encoding };
     } catch {
-      response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
+      // no copy in this encoding
     }
+  }
+  return { ...found, encoding: null };
+}
+
+function fail(response, status) {
+  const text = { 400: "bad request", 404: "not found", 405: "method not allowed" }[status];
+  response.writeHead(status, { "Content-Type": "text/plain; charset=utf-8", "X-Content-Type-Options": "nosniff" });
+  response.end(`${text}\n`);
+}
+
+async function answer(root, request, response) {
+  if (request.method !== "GET" && request.method !== "HEAD") {
+    response.setHeader("Allow", "GET, HEAD");
+    return fail(response, 405);
+  }
+  let url;
+  try {
+    url = new URL(request.url, "http://localhost");
+  } catch {
+    return fail(response, 400);
+  }
+  const found = await locate(root, url.pathname);
+  if (typeof found === "number") return fail(response, found);
+  const sent = await variant(request, found);
+  const etag = `"${sent.info.size.toString(36)}-${Math.floor(sent.info.mtimeMs).toString(36)}${sent.encoding ? `-${sent.encoding}` : ""}"`;
+  const headers = {
+    "Content-Type": TYPES[extname(found.file)] || "application/octet-stream",
+    "Cache-Control": url.searchParams.has("v") ? `public, max-age=${YEAR_S}, immutable` : "no-cache",
+    ETag: etag,
+    "Last-Modified": sent.info.mtime.toUTCString(),
+    Vary: "Accept-Encoding",
+    "X-Content-Type-Options": "nosniff",
+  };
+  if (sent.encoding) headers["Content-Encoding"] = sent.encoding;
+  if (request.headers["if-none-match"] === etag) {
+    response.writeHead(304, headers).end();
+    return undefined;
+  }
+  headers["Content-Length"] = sent.info.size;
+  response.writeHead(200, headers);
+  if (request.method === "HEAD") return response.end();
+  createReadStream(sent.file).on("error", () => response.destroy()).pipe(response);
+  return undefined;
+}
+
+// Resolves with the listening server; rejects when the port cannot be had.
+export async function serve(folder, port = 0) {
+  const root = await realpath(resolve(folder));
+  const server = createServer((request, response) => {
+    answer(root, request, response).catch(() => {
+      if (!response.headersSent) fail(response, 404);
+      else response.destroy();
+    });
   });
-  return new Promise((done) => server.listen(port, "127.0.0.1", () => done(server)));
+  return new Promise((done, failed) => {
+    server.once("error", failed);
+    server.listen(port, "127.0.0.1", () => {
+      server.off("error", failed);
+      done(server);
+    });
+  });
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
-  const [folder, port] = process.argv.slice(2);
-  const server = await serve(folder || ".", Number(port || 8080));
-  console.log(`VESK tutorial: http://127.0.0.1:${server.address().port}/`);
+  const [folder = ".", portText = "8080"] = process.argv.slice(2);
+  const port = Number(portText);
+  if (!/^\d+$/.test(portText) || port > 65535) {
+    console.error(`serve: "${portText}" is not a port number (0-65535)`);
+    process.exit(2);
+  }
+  try {
+    const server = await serve(folder, port);
+    console.log(`VESK tutorial: http://127.0.0.1:${server.address().port}/`);
+  } catch (error) {
+    const why = { EADDRINUSE: "is already in use", EACCES: "may not be used by this user" }[error.code];
+    console.error(why ? `serve: port ${port} ${why}; choose another one (./run.sh --web PORT)` : `serve: ${error.message}`);
+    process.exit(1);
+  }
 }

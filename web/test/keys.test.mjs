@@ -6,14 +6,24 @@ import { KIND, dosEvent } from "../keys.js";
 
 const key = (code, scan) => (scan === undefined ? { kind: KIND.key, code } : { kind: KIND.key, code: 0, scan });
 const keypad = (c) => ({ kind: KIND.keypad, code: c.charCodeAt(0) });
+// A browser event whose getModifierState reports the lock and AltGr states given.
+const held = (event, ...states) => ({ ...event, getModifierState: (name) => states.includes(name) });
 
 test("browser keys become DOS keys", () => {
   const cases = [
     // [what, browser event, DOS event]
     ["a plain letter", { key: "m", code: "KeyM" }, key(109)],
     ["Shift and a letter", { key: "M", code: "KeyM", shiftKey: true }, key(77)],
-    ["a letter under the machine's own Caps Lock", { key: "M", code: "KeyM" }, key(109)],
-    ["Shift and a letter under the machine's Caps Lock", { key: "m", code: "KeyM", shiftKey: true }, key(77)],
+    ["a letter under the machine's own Caps Lock", held({ key: "M", code: "KeyM" }, "CapsLock"), key(109)],
+    ["Shift and a letter under the machine's Caps Lock", held({ key: "m", code: "KeyM", shiftKey: true }, "CapsLock"), key(77)],
+    ["AZERTY: the key left of Z gives a", { key: "a", code: "KeyQ" }, key(97)],
+    ["AZERTY: Shift there gives A", { key: "A", code: "KeyQ", shiftKey: true }, key(65)],
+    ["AZERTY: the M beside L", { key: "m", code: "Semicolon" }, key(109)],
+    ["AZERTY: the digit row gives its symbol without Shift", { key: "é", code: "Digit2" }, null],
+    ["AZERTY: the digit row gives the digit with Shift", { key: "2", code: "Digit2", shiftKey: true }, key(50)],
+    ["QWERTZ: Y and Z swap places", { key: "z", code: "KeyY" }, key(122)],
+    ["QWERTZ: AltGr and Q give @", held({ key: "@", code: "KeyQ", ctrlKey: true, altKey: true }, "AltGraph"), key(64)],
+    ["Dvorak: the key of QWERTY's C gives j", { key: "j", code: "KeyC" }, key(106)],
     ["a top-row digit", { key: "2", code: "Digit2" }, key(50)],
     ["the blank", { key: " ", code: "Space" }, key(32)],
     ["punctuation", { key: "/", code: "Slash" }, key(47)],

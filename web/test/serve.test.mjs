@@ -1,0 +1,106 @@
+// The site's server on a small fixture: what it serves, with which headers, and
+// how it answers addresses it must refuse.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { request } from "node:http";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, test } from "node:test";
+import { fileURLToPath } from "node:url";
+import { gunzipSync, gzipSync } from "node:zlib";
+import { serve } from "../serve.mjs";
+
+const script = fileURLToPath(new URL("../serve.mjs", import.meta.url));
+const SCRIPT = "console.log('the page');\n";
+let folder;
+let server;
+let port;
+
+before(async () => {
+  folder = mkdtempSync(join(tmpdir(), "vesk-serve-"));
+  const site = join(folder, "site");
+  mkdirSync(join(site, "sub"), { recursive: true });
+  writeFileSync(join(folder, "secret.txt"), "outside the site\n");
+  writeFileSync(join(site, "index.html"), "<!DOCTYPE html>\n");
+  writeFileSync(join(site, "page.js"), SCRIPT);
+  writeFileSync(join(site, "page.js.gz"), gzipSync(SCRIPT));
+  writeFileSync(join(site, "m.wasm"), Buffer.from([0, 0x61, 0x73, 0x6d]));
+  symlinkSync(join(folder, "secret.txt"), join(site, "out.txt"));
+  symlinkSync(folder, join(site, "up"));
+  symlinkSync(join(site, "page.js"), join(site, "same.js"));
+  server = await serve(site, 0);
+  port = server.address().port;
+});
+after(() => {
+  server.close();
+  rmSync(folder, { recursive: true, force: true });
+});
+
+// A request with the path sent exactly as written (no client-side cleaning).
+function get(path, headers = {}, method = "GET") {
+  return new Promise((done, failed) => {
+    const req = request({ host: "127.0.0.1", port, path, method, headers }, (response) => {
+      const parts = [];
+      response.on("data", (part) => parts.push(part));
+      response.on("end", () => done({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+    });
+    req.on("error", failed);
+    req.end();
+  });
+}
+
+test("paths that must not serve a file", async () => {
+  const cases = [
+    ["a broken percent escape", "/%E0%A4%A", 400],
+    ["an escaped NUL", "/page.js%00.html", 400],
+    ["an escaped parent step", "/..%2Fsecret.txt", 400],
+    ["an escaped backslash", "/..%5Csecret.txt", 400],
+    ["a parent step, cleaned to a missing file", "/../secret.txt", 404],
+    ["a symbolic link to a file outside", "/out.txt", 404],
+    ["a symbolic link to a folder outside", "/up/secret.txt", 404],
+    ["a folder", "/sub", 404],
+    ["a missing file", "/none.js", 404],
+  ];
+  for (const [what, path, status] of cases) {
+    const reply = await get(path);
+    assert.equal(reply.status, status, `${what}: ${path}`);
+    assert.ok(!reply.body.toString().includes("outside the site"), `${what}: leaked the outside file`);
+  }
+  assert.equal((await get("/page.js", {}, "POST")).status, 405);
+});
+
+test("files with their type, compression and caching", async () => {
+  const index = await get("/");
+  assert.equal(index.status, 200);
+  assert.equal(index.headers["content-type"], "text/html; charset=utf-8");
+  assert.equal(index.headers["cache-control"], "no-cache");
+  assert.equal((await get("/m.wasm")).headers["content-type"], "application/wasm");
+  assert.equal((await get("/same.js")).body.toString(), SCRIPT, "a link inside the site is served");
+
+  const plain = await get("/page.js");
+  assert.equal(plain.headers["content-encoding"], undefined);
+  assert.equal(plain.body.toString(), SCRIPT);
+  const zipped = await get("/page.js", { "accept-encoding": "br, gzip" });
+  assert.equal(zipped.headers["content-encoding"], "gzip", "the .gz copy when there is no .br");
+  assert.equal(zipped.headers.vary, "Accept-Encoding");
+  assert.equal(gunzipSync(zipped.body).toString(), SCRIPT);
+
+  assert.equal((await get("/page.js?v=1a2b")).headers["cache-control"], "public, max-age=31536000, immutable");
+  const again = await get("/page.js", { "if-none-match": plain.headers.etag });
+  assert.equal(again.status, 304);
+  assert.equal(again.body.length, 0);
+  const head = await get("/page.js", {}, "HEAD");
+  assert.equal(head.status, 200);
+  assert.equal(head.body.length, 0);
+});
+
+test("a port in use is one line and exit status 1; a bad port number is refused", () => {
+  const taken = spawnSync(process.execPath, [script, folder, String(port)], { encoding: "utf8", timeout: 10000 });
+  assert.equal(taken.status, 1);
+  assert.equal(taken.stdout, "");
+  assert.match(taken.stderr, new RegExp(`^serve: port ${port} is already in use[^\\n]*\\n$`));
+  const bad = spawnSync(process.execPath, [script, folder, "80x"], { encoding: "utf8", timeout: 10000 });
+  assert.equal(bad.status, 2);
+  assert.match(bad.stderr, /^serve: "80x" is not a port number/);
+});
