@@ -1,9 +1,6 @@
 // Headless Chromium (Debian's, found on PATH) on the built page, for the
-// end-to-end test and the benchmark.
+// end-to-end tests and the benchmarks.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { serve } from "../serve.mjs";
 
@@ -18,29 +15,31 @@ export function findChromium() {
   throw new Error("chromium is not on PATH (Debian package chromium)");
 }
 
-// Starts the server on `site` and a browser with a fresh profile; `close()` ends both.
+// Starts the server on `site` and a browser (its profile a temporary folder that
+// Playwright removes); `context` is a desktop-sized one, `newContext(options)`
+// makes others (a phone's viewport, touch); `close()` ends all.
 export async function openBrowser(site) {
   const server = await serve(site, 0);
-  const profile = mkdtempSync(join(tmpdir(), "vesk-chromium-"));
   const args = [
-    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(),
-    headless: true,
-    args,
-    viewport: { width: 1280, height: 900 },
-  });
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  let browser;
+  try {
+    browser = await chromium.launch({ executablePath: findChromium(), headless: true, args });
+  } catch (error) {
+    server.close();
+    throw error;
+  }
+  const newContext = (options = {}) => browser.newContext({ viewport: { width: 1280, height: 900 }, ...options });
   return {
-    context,
-    url,
+    context: await newContext(),
+    newContext,
+    url: `http://127.0.0.1:${server.address().port}/`,
     async close() {
-      await context.close();
+      await browser.close();
       server.close();
-      rmSync(profile, { recursive: true, force: true });
     },
   };
 }

@@ -17,6 +17,7 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { after, before, test } from "node:test";
 import { openBrowser } from "./browser.mjs";
+import { at, enterUntil as enterPromptsUntil, expectAt, screen, shows, state, waitFor } from "./page_reading.mjs";
 
 const site = resolve(process.env.VESK_WEB_SITE || "build-web/site");
 const rasterTool = resolve(process.env.VESK_SCREEN_RASTER || "build-web/native/screen_raster");
@@ -40,30 +41,6 @@ async function openPage(query = "") {
   await page.goto(browser.url + query);
   await page.evaluate(() => window.veskFreezeBlink(true)); // the phase that shows everything
   return { page, errors };
-}
-
-const screen = (page) => page.evaluate(() => window.veskScreenText());
-const state = (page) => page.evaluate(() => window.veskState());
-// The text at (row, col), 1-based as the screens are described.
-const at = (rows, row, col, length) => (rows[row - 1] || "").substr(col - 1, length);
-
-async function waitFor(page, what, predicate, timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
-  let rows = [];
-  let now = {};
-  while (Date.now() < end) {
-    rows = await screen(page);
-    now = await state(page);
-    if (predicate(rows, now)) return rows;
-    await page.waitForTimeout(40);
-  }
-  assert.fail(`timed out waiting for ${what}; state ${JSON.stringify(now)}; screen:\n${rows.join("\n")}`);
-}
-
-const shows = (row, col, text) => (rows) => at(rows, row, col, text.length) === text;
-
-function expectAt(rows, row, col, text) {
-  assert.equal(at(rows, row, col, text.length), text, `(${row},${col}) on the screen:\n${rows.join("\n")}`);
 }
 
 // The keys the test gives the page, kept as the native walk's steps: each key
@@ -101,18 +78,9 @@ class Trainee {
   }
 }
 
-// Presses Enter at each ENTER prompt (rows 23-24) until `done` holds.
-async function enterUntil(trainee, what, done, maxPresses) {
-  const page = trainee.page;
-  for (let press = 0; press <= maxPresses; ++press) {
-    const rows = await waitFor(page, `an ENTER prompt or ${what}`, (r) => done(r) || /<ENTER>/.test(r[22] + r[23]));
-    if (done(rows)) return rows;
-    await trainee.press("Enter");
-    const pressed = rows.slice(2).join("\n");
-    await waitFor(page, "the screen to answer Enter", (r) => r.slice(2).join("\n") !== pressed);
-  }
-  assert.fail(`${what} not reached after ${maxPresses} Enter presses`);
-}
+// Presses Enter at each ENTER prompt until `done` holds, each press one step of the native walk.
+const enterUntil = (trainee, what, done, maxPresses) =>
+  enterPromptsUntil(trainee.page, () => trainee.press("Enter"), what, done, maxPresses);
 
 function nativeRaster(memoryFile, rgbFile, phase) {
   execFileSync(rasterTool, [memoryFile, rgbFile, phase]);

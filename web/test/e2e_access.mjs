@@ -1,0 +1,210 @@
+// End-to-end tests of the page for every trainee, in headless Chromium, each in
+// its own browser context and all at once: keyboards of other layouts (AZERTY,
+// QWERTZ), a phone worked by touch alone, the tutorial without a network after
+// the first visit, and the screen reader's live region with the focus key.
+//
+//   VESK_WEB_SITE=build-web/site node --test web/test/e2e_access.mjs
+import assert from "node:assert/strict";
+import { resolve } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { openBrowser } from "./browser.mjs";
+import { enterUntil, expectAt, shows, state, waitFor } from "./page_reading.mjs";
+
+const site = resolve(process.env.VESK_WEB_SITE || "build-web/site");
+const TITLE_PROMPT = "Press the <SPACE BAR> to begin or <F2> for the main menu:";
+const MENU_PROMPT = "Press a menu choice or <ESC> to exit the program:";
+const SIGN_REQUEST = " Press the SIGN key on your numeric  ";
+const CLOSING = " This concludes the overview of the OID and the one-minute screen. ";
+
+let browser;
+before(async () => {
+  browser = await openBrowser(site);
+});
+after(async () => browser && browser.close());
+
+async function openPage(contextOptions = {}) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.goto(browser.url);
+  return { context, page, errors };
+}
+
+// The keys as two layouts' keyboards send them: `key` is what the layout makes of
+// the key, `code` where the key sits (named after the US layout).
+const LAYOUTS = {
+  AZERTY: {
+    letters: { a: "KeyQ", q: "KeyA", z: "KeyW", w: "KeyZ", m: "Semicolon" },
+    // The digits lie on Shift: without it the key gives & é " ' ( ...
+    digit: (d) => ({ key: d, code: `Digit${d}`, shift: true }),
+  },
+  QWERTZ: {
+    letters: { y: "KeyZ", z: "KeyY" },
+    digit: (d) => ({ key: d, code: `Digit${d}`, shift: false }),
+  },
+};
+const VIRTUAL_KEYS = { Enter: 13, " ": 32 };
+
+// One key press through the browser's input pipeline, as the keyboard sent it.
+async function pressAs(cdp, { key, code, shift = false }) {
+  const text = key.length === 1 ? key : key === "Enter" ? "\r" : "";
+  const virtualKey = VIRTUAL_KEYS[key] || (key.length === 1 ? key.toUpperCase().charCodeAt(0) : 0);
+  const common = { key, code, modifiers: shift ? 8 : 0, windowsVirtualKeyCode: virtualKey };
+  await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", text, unmodifiedText: text, ...common });
+  await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...common });
+}
+
+function layoutKeys(layout) {
+  const letter = (l) => ({ key: l, code: layout.letters[l] || `Key${l.toUpperCase()}` });
+  return {
+    letter,
+    digit: layout.digit,
+    enter: { key: "Enter", code: "Enter" },
+    space: { key: " ", code: "Space" },
+    numpad1: { key: "1", code: "Numpad1" },
+  };
+}
+
+describe("the page for every trainee", { concurrency: true }, () => {
+  for (const [name, layout] of Object.entries(LAYOUTS)) {
+    test(`a keyboard of the ${name} layout through the main menu, sign-on and the closing choice`, async () => {
+      const { context, page, errors } = await openPage();
+      const cdp = await context.newCDPSession(page);
+      const keys = layoutKeys(layout);
+      const type = async (word) => {
+        for (const l of word) await pressAs(cdp, keys.letter(l));
+      };
+      await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+      await pressAs(cdp, keys.space);
+      await waitFor(page, "the About prompt", shows(23, 50, " Press ENTER to continue..."));
+      await pressAs(cdp, keys.enter);
+      await waitFor(page, "the notes", shows(22, 1, "<ENTER>"));
+      await pressAs(cdp, keys.enter);
+      await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
+      await pressAs(cdp, keys.digit("2"));
+      await waitFor(page, "section 2", (r, s) => s.program === "vesksup");
+      await enterUntil(page, () => pressAs(cdp, keys.enter), "the SIGN request", shows(16, 40, SIGN_REQUEST), 20);
+      await pressAs(cdp, keys.numpad1);
+      await waitFor(page, "the initials prompt", shows(19, 3, "       ENTER YOUR INITIALS    "));
+      // The letters whose keys sit elsewhere on this layout.
+      await type("azm");
+      await pressAs(cdp, keys.enter);
+      const rows = await waitFor(page, "the password hint", shows(9, 54, "The password for this    "));
+      expectAt(rows, 19, 33, "AZM");
+      await type("tolm");
+      await waitFor(page, "four asterisks", shows(21, 33, "****"));
+      await pressAs(cdp, keys.enter);
+      await waitFor(page, "the user list", (r) => /OID1 AZM \(OBS\)/.test(r[17]));
+      await enterUntil(page, () => pressAs(cdp, keys.enter), "the closing choice", shows(16, 2, CLOSING), 20);
+      await pressAs(cdp, keys.letter("m"));
+      await waitFor(page, "the main menu again", (r, s) => s.program === "vesktut" && shows(22, 12, MENU_PROMPT)(r));
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test("a phone in portrait, by touch alone: the main menu box, section 2 and sign-on", async () => {
+    const { context, page, errors } = await openPage({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+    const box = await page.locator("#screen").boundingBox();
+    assert.ok(box.width >= 360, `the text screen is ${box.width} px wide`);
+    assert.ok(box.y + box.height <= 844 / 2, "the screen leaves the lower half to the keys");
+    const keyHeights = await page.$$eval("#typing button, #keypad button", (all) => all.map((b) => b.getBoundingClientRect().height));
+    assert.ok(keyHeights.length > 30 && Math.min(...keyHeights) >= 40, `typing keys and keypad shown, ${Math.min(...keyHeights)} px high`);
+    const bottom = await page.$eval("#controls", (c) => c.getBoundingClientRect().bottom);
+    assert.ok(bottom <= 844, `the keys end at ${bottom} px, inside the viewport`);
+
+    const typingKey = (label) => page.locator("#typing button", { hasText: new RegExp(`^${label}$`) });
+    const tapKey = (label) => typingKey(label).tap();
+    const type = async (word) => {
+      for (const l of word.toUpperCase()) await tapKey(l);
+    };
+    await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+    await tapKey("Space");
+    await waitFor(page, "the About prompt", shows(23, 50, " Press ENTER to continue..."));
+    await tapKey("Enter");
+    await waitFor(page, "the notes", shows(22, 1, "<ENTER>"));
+    await tapKey("Enter");
+    await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
+    // A touch on the box of choice 2 (rows 9-11, columns 10-14).
+    await page.touchscreen.tap(box.x + ((12 - 0.5) * box.width) / 80, box.y + ((10 - 0.5) * box.height) / 25);
+    await waitFor(page, "section 2", (r, s) => s.program === "vesksup");
+    await enterUntil(page, () => tapKey("Enter"), "the SIGN request", shows(16, 40, SIGN_REQUEST), 20);
+    await page.locator("#keypad button[data-keypad='1']").tap();
+    await waitFor(page, "the initials prompt", shows(19, 3, "       ENTER YOUR INITIALS    "));
+    await type("abc");
+    await tapKey("Enter");
+    await waitFor(page, "the password hint", shows(9, 54, "The password for this    "));
+    await type("tolx");
+    await tapKey("\u232b"); // Backspace takes the wrong letter back
+    await type("m");
+    await waitFor(page, "four asterisks", shows(21, 33, "****    "));
+    await tapKey("Enter");
+    await waitFor(page, "the user list", (r) => /OID1 ABC \(OBS\)/.test(r[17]));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("without a network after the first visit: a reload starts the tutorial, the hand-over works", async () => {
+    const { context, page, errors } = await openPage();
+    await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+    await page.waitForFunction(() => window.veskState().offlineReady, null, { timeout: 20000 });
+    await context.setOffline(true);
+    await page.reload();
+    await waitFor(page, "the title prompt offline", (r, s) => s.running && s.program === "vesktut" && shows(23, 2, TITLE_PROMPT)(r));
+    await page.click("button[data-function='2']");
+    await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
+    await page.click("button[data-keypad='2']");
+    await waitFor(page, "section 2 offline", (r, s) => s.program === "vesksup" && s.running);
+    const failed = await page.evaluate(() => fetch("manifest.webmanifest?uncached").then(() => "fetched", () => "failed"));
+    assert.equal(failed, "failed", "the network is really cut");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("the screen reader's live region gets each new screen's text; Ctrl+M moves the focus", async () => {
+    const { context, page, errors } = await openPage();
+    await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+    const switchButton = page.locator("#screen-reader");
+    assert.equal(await switchButton.getAttribute("aria-checked"), "false");
+    assert.equal(await page.$eval("#spoken", (s) => s.textContent), "", "nothing is spoken while the switch is off");
+    await switchButton.click();
+    assert.equal(await switchButton.getAttribute("aria-checked"), "true");
+    await page.evaluate(() => {
+      const region = document.getElementById("spoken");
+      window.spokenTexts = [region.textContent];
+      new MutationObserver(() => window.spokenTexts.push(region.textContent)).observe(region, { childList: true, characterData: true, subtree: true });
+    });
+    const spoken = () => page.evaluate(() => window.spokenTexts.filter(Boolean));
+    const first = await spoken();
+    assert.ok(first.some((t) => t.includes("*** HOURLY PENDING ***") && t.includes(TITLE_PROMPT)), `title screen spoken: ${first}`);
+    await page.waitForTimeout(2300);
+    assert.deepEqual(await spoken(), first, "the ticking clock alone is not spoken");
+
+    await page.focus("#screen");
+    for (const [key, text] of [
+      ["Space", "About this tutorial program...."],
+      ["Enter", "A few notes on the operation of this program:"],
+      ["Enter", "The VESK tutorial main menu"],
+    ]) {
+      await page.keyboard.press(key);
+      await page.waitForFunction((t) => window.spokenTexts.some((s) => s.includes(t)), text, { timeout: 10000 });
+    }
+    const mirror = await page.$eval("#mirror", (m) => m.textContent.split("\n"));
+    assert.equal(mirror.length, 25);
+    assert.match(mirror[2], /The VESK tutorial main menu/);
+
+    // Ctrl+M to the page's keys: keys work the buttons there and never reach the program.
+    await page.keyboard.press("Control+M");
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.function), "2");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.function), "7");
+    await page.keyboard.press("Escape"); // in the main menu it would end the program
+    await page.waitForTimeout(300);
+    assert.equal((await state(page)).running, true, "Esc on a page key stays with the page");
+    await page.keyboard.press("Control+M");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
