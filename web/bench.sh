@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Size and speed of the browser version: the gzip-compressed size of each module
-# with its glue, and the time from page load to the first frame in headless
-# Chromium. Prints a table; reports figures, never fails on them.
+# with its glue, the time from page load to the first frame in headless
+# Chromium, and the page's timer wake-ups a second at three waits, by who asked
+# for them. Prints tables; reports figures, never fails on them.
 set -euo pipefail
 web=$(cd "$(dirname "$0")" && pwd)
 build=${VESK_WEB_BUILD:-$(dirname "$web")/build-web}
-"$web/build.sh" >/dev/null
+"$web/build.sh" --site >/dev/null
 site=$build/site
 gz() { gzip -9 -c "$1" | wc -c; }
 kb() { awk -v b="$1" 'BEGIN { printf "%.1f KB", b / 1024 }'; }
@@ -28,3 +29,15 @@ printf '%-34s %10s %10s %10s\n' "headless Chromium, $loads loads" "first" "media
 printf '%-34s %10s %10s %10s\n' "page load to first frame" "$(field firstFrame.first) ms" "$(field firstFrame.median) ms" "$(field firstFrame.max) ms"
 printf '%-34s %10s %10s %10s\n' "hand-over to the other's frame" "$(field handover.first) ms" "$(field handover.median) ms" "$(field handover.max) ms"
 echo "goal: first frame under 300 ms"
+echo
+
+wakeups=$(NODE_PATH="$web/node_modules" node "$web/test/page_wakeups.mjs" "$site" "${VESK_BENCH_IDLE_S:-5}")
+node -e '
+  const w = JSON.parse(process.argv[1]);
+  console.log(`${"timer wake-ups a second, headless Chromium".padEnd(46)} ${"total".padStart(6)}  by source`);
+  for (const [wait, counts] of Object.entries(w)) {
+    if (wait === "seconds") continue;
+    const { total, ...by } = counts;
+    const sources = Object.entries(by).map(([k, v]) => `${k} ${v}`).join(", ") || "none";
+    console.log(`${wait.padEnd(46)} ${String(total).padStart(6)}  ${sources}`);
+  }' "$wakeups"

@@ -301,7 +301,10 @@ class Page {
     this.context2d.putImageData(this.image, 0, 0);
     this.drawnChanges = changes;
     this.drawnBlink = blink;
-    if (this.firstFrameMs === null) this.firstFrameMs = performance.now();
+    if (this.firstFrameMs === null) {
+      this.firstFrameMs = performance.now();
+      keepOfflineCopy(); // after the first frame, so its downloads do not delay it
+    }
     if (this.handoverStart !== null && this.program === this.chains[this.chains.length - 1].to) {
       this.handoverMs.push(performance.now() - this.handoverStart);
       this.handoverStart = null;
@@ -425,6 +428,12 @@ class Page {
   }
 }
 
+// Only the built site has a version and the service worker beside it.
+function keepOfflineCopy() {
+  if (!VERSION || !("serviceWorker" in navigator)) return;
+  navigator.serviceWorker.register("sw.js").catch((error) => console.warn(`no offline copy: ${error}`));
+}
+
 function toBase64(bytes) {
   let text = "";
   for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
@@ -435,10 +444,6 @@ const page = new Page();
 page.listen();
 page.canvas.focus();
 page.start("vesktut", "", null);
-// Only the built site has a version and the service worker beside it.
-if (VERSION && "serviceWorker" in navigator) {
-  navigator.serviceWorker.register("sw.js").catch((error) => console.warn(`no offline copy: ${error}`));
-}
 
 // For the end-to-end test and the benchmark.
 window.veskScreenText = () => page.screenText();

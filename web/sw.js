@@ -1,7 +1,8 @@
 // The service worker of the tutorial's site: it keeps every file of one build
-// in a cache named after the build's version, answers from there (so the
-// tutorial starts without a network after the first visit), and drops the
-// caches of older builds once a new one has taken over.
+// in a cache named after the build's version and answers from there, so the
+// tutorial starts without a network after the first visit. A new build takes
+// over at once; the previous build's cache stays, so a page still running that
+// build finds its modules at the next hand-over; older caches go.
 const VERSION = "@VERSION@";
 const CACHE = `vesk-${VERSION}`;
 const FILES = [
@@ -17,15 +18,25 @@ self.addEventListener("install", (event) => {
 self.addEventListener("activate", (event) => {
   event.waitUntil(
     caches.keys()
-      .then((names) => Promise.all(names.filter((name) => name.startsWith("vesk-") && name !== CACHE).map((name) => caches.delete(name))))
+      .then((names) => {
+        // In the order they were made: this build's last, the previous one before it.
+        const older = names.filter((name) => name.startsWith("vesk-") && name !== CACHE).slice(0, -1);
+        return Promise.all(older.map((name) => caches.delete(name)));
+      })
       .then(() => self.clients.claim()),
   );
 });
 
-// The page itself for every navigation (its query only tells the page what to do).
+// This build's files first; a previous build's module (its own ?v=) from its cache.
+async function cached(request) {
+  const own = await caches.open(CACHE);
+  // The page itself for every navigation (its query only tells the page what to do).
+  if (request.mode === "navigate") return own.match("./");
+  return (await own.match(request)) || caches.match(request);
+}
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
-  const cached = request.mode === "navigate" ? caches.match("./") : caches.match(request);
-  event.respondWith(cached.then((response) => response || fetch(request)));
+  event.respondWith(cached(request).then((response) => response || fetch(request)));
 });

@@ -5,8 +5,11 @@
 //
 //   VESK_WEB_SITE=build-web/site node --test web/test/e2e_access.mjs
 import assert from "node:assert/strict";
-import { resolve } from "node:path";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
+import { serve } from "../serve.mjs";
 import { openBrowser } from "./browser.mjs";
 import { enterUntil, expectAt, shows, state, waitFor } from "./page_reading.mjs";
 
@@ -158,8 +161,62 @@ describe("the page for every trainee", { concurrency: true }, () => {
     await waitFor(page, "section 2 offline", (r, s) => s.program === "vesksup" && s.running);
     const failed = await page.evaluate(() => fetch("manifest.webmanifest?uncached").then(() => "fetched", () => "failed"));
     assert.equal(failed, "failed", "the network is really cut");
+    await context.setOffline(false);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    // A test context is incognito, where nothing installs; nothing else may stand in the way.
+    const blocking = installabilityErrors.map((e) => e.errorId).filter((id) => id !== "in-incognito");
+    assert.deepEqual(blocking, [], "the page can be installed as an app");
     assert.deepEqual(errors, []);
     await context.close();
+  });
+
+  test("a new build replaces the one kept for offline use; a page of the old one goes on", async () => {
+    // A copy of the site on its own server, then a "new build": another version.
+    const folder = mkdtempSync(join(tmpdir(), "vesk-site-"));
+    const server = await serve(folder, 0);
+    const context = await browser.newContext();
+    try {
+      cpSync(site, folder, { recursive: true });
+      const url = `http://127.0.0.1:${server.address().port}/`;
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForFunction(() => window.veskState().offlineReady, null, { timeout: 20000 });
+      const old = (await state(page)).version;
+      assert.match(old, /^[0-9a-f]{12}$/);
+      const next = old === "0123456789ab" ? "ba9876543210" : "0123456789ab";
+      for (const name of ["index.html", "sw.js"]) {
+        const file = join(folder, name);
+        writeFileSync(file, readFileSync(file, "utf8").replaceAll(old, next));
+        rmSync(`${file}.gz`);
+        rmSync(`${file}.br`);
+      }
+      // The first load after the new build finds it; it serves the next one.
+      await page.reload();
+      const taken = () => page.evaluate(async (v) => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const filled = (await caches.has(`vesk-${v}`)) && (await (await caches.open(`vesk-${v}`)).keys()).length > 0;
+        return filled && !registration.installing && !registration.waiting && registration.active.state === "activated";
+      }, next);
+      for (const end = Date.now() + 20000; !(await taken()); ) {
+        assert.ok(Date.now() < end, "the new build's service worker took over");
+        await page.waitForTimeout(100);
+      }
+      // The page still runs the old build: its hand-over finds the old module, offline too.
+      assert.equal((await state(page)).version, old);
+      await context.setOffline(true);
+      await page.click("button[data-function='2']");
+      await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
+      await page.click("button[data-keypad='2']");
+      await waitFor(page, "the old build's section 2", (r, s) => s.program === "vesksup" && s.running);
+      await context.setOffline(false);
+      await page.reload();
+      await waitFor(page, "the new build's title screen", (r, s) => s.version === next && s.running && shows(23, 2, TITLE_PROMPT)(r));
+    } finally {
+      await context.close();
+      server.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
   });
 
   test("the screen reader's live region gets each new screen's text; Ctrl+M moves the focus", async () => {

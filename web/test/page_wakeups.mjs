@@ -16,7 +16,7 @@ function countTimers() {
   const source = () => {
     const stack = new Error().stack || "";
     if (/\bsleep\b/.test(stack)) return "program waits";
-    if (/\bblink/i.test(stack)) return "blink";
+    if (/blink/i.test(stack)) return "blink";
     if (/\brequestFrame\b/.test(stack)) return "frames";
     return "other";
   };
