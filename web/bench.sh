@@ -17,8 +17,11 @@ for program in vesktut vesksup; do
   glue=$(gz "$site/$program.js")
   printf '%-28s %12s %12s %12s\n' "$program" "$(kb "$wasm")" "$(kb "$glue")" "$(kb $((wasm + glue)))"
 done
-page=$(( $(gz "$site/index.html") + $(gz "$site/page.js") + $(gz "$site/keys.js") + $(gz "$site/page.css") ))
-printf '%-28s %12s %12s %12s\n' "page (html, js, css)" "" "" "$(kb "$page")"
+page=0
+for file in index.html page.js keys.js screen_text.js page.css sw.js manifest.webmanifest; do
+  page=$((page + $(gz "$site/$file")))
+done
+printf '%-28s %12s %12s %12s\n' "page (html, js, css, sw)" "" "" "$(kb "$page")"
 echo "goal: under 400 KB for each module with its glue"
 echo
 

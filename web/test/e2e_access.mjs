@@ -1,7 +1,8 @@
 // End-to-end tests of the page for every trainee, in headless Chromium, each in
 // its own browser context and all at once: keyboards of other layouts (AZERTY,
 // QWERTZ), a phone worked by touch alone, the tutorial without a network after
-// the first visit, and the screen reader's live region with the focus key.
+// the first visit and after a new build, the screen reader's live region with
+// the focus key, and the page's own timers at rest.
 //
 //   VESK_WEB_SITE=build-web/site node --test web/test/e2e_access.mjs
 import assert from "node:assert/strict";
@@ -12,6 +13,7 @@ import { after, before, describe, test } from "node:test";
 import { serve } from "../serve.mjs";
 import { openBrowser } from "./browser.mjs";
 import { enterUntil, expectAt, shows, state, waitFor } from "./page_reading.mjs";
+import { countTimers } from "./timer_counts.mjs";
 
 const site = resolve(process.env.VESK_WEB_SITE || "build-web/site");
 const TITLE_PROMPT = "Press the <SPACE BAR> to begin or <F2> for the main menu:";
@@ -262,6 +264,29 @@ describe("the page for every trainee", { concurrency: true }, () => {
     await page.keyboard.press("Control+M");
     assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
     assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("the page's own timers: the blink's while something blinks, none while the screen stands still", async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.addInitScript(countTimers);
+    await page.goto(browser.url);
+    const counted = async (ms) => {
+      const before = await page.evaluate(() => window.veskTimerCounts());
+      await page.waitForTimeout(ms);
+      const after = await page.evaluate(() => window.veskTimerCounts());
+      const pageOwn = {};
+      for (const from of ["blink", "frames", "other"]) pageOwn[from] = (after[from] || 0) - (before[from] || 0);
+      return pageOwn;
+    };
+    await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+    const title = await counted(1200); // "*** HOURLY PENDING ***" blinks: a phase every 267 ms
+    assert.ok(title.blink >= 3 && title.blink <= 6, `title screen: ${JSON.stringify(title)}`);
+    await page.keyboard.press("Space");
+    await waitFor(page, "the About prompt", shows(23, 50, " Press ENTER to continue..."));
+    await page.waitForTimeout(400); // the last frame and blink phase of the change
+    assert.deepEqual(await counted(1500), { blink: 0, frames: 0, other: 0 }, "About screen: nothing blinks, nothing changes");
     await context.close();
   });
 });

@@ -6,33 +6,10 @@
 // sleep), the blink timer, frames, or anything else.
 // Prints one JSON line: node page_wakeups.mjs <site> [seconds]
 import { openBrowser } from "./browser.mjs";
+import { countTimers } from "./timer_counts.mjs";
 
 const [site, secondsText] = process.argv.slice(2);
 const seconds = Number(secondsText || 5);
-
-// Runs in the page before its own scripts: wraps the timer functions.
-function countTimers() {
-  const counts = {};
-  const source = () => {
-    const stack = new Error().stack || "";
-    if (/\bsleep\b/.test(stack)) return "program waits";
-    if (/blink/i.test(stack)) return "blink";
-    if (/\brequestFrame\b/.test(stack)) return "frames";
-    return "other";
-  };
-  const wrap = (name) => {
-    const original = window[name].bind(window);
-    window[name] = (callback, ...rest) => {
-      const from = source();
-      return original((...args) => {
-        counts[from] = (counts[from] || 0) + 1;
-        return callback(...args);
-      }, ...rest);
-    };
-  };
-  for (const name of ["setTimeout", "setInterval", "requestAnimationFrame"]) wrap(name);
-  window.veskTimerCounts = () => ({ ...counts });
-}
 
 const browser = await openBrowser(site);
 const result = { seconds };
