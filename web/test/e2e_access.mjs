@@ -127,6 +127,7 @@ describe("the page for every trainee", { concurrency: true }, () => {
     await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
     await tapKey("Space");
     await waitFor(page, "the About prompt", shows(23, 50, " Press ENTER to continue..."));
+    assert.notEqual((await state(page)).audio, "none", "the first touch opened the audio");
     await tapKey("Enter");
     await waitFor(page, "the notes", shows(22, 1, "<ENTER>"));
     await tapKey("Enter");
@@ -146,6 +147,18 @@ describe("the page for every trainee", { concurrency: true }, () => {
     await waitFor(page, "four asterisks", shows(21, 33, "****    "));
     await tapKey("Enter");
     await waitFor(page, "the user list", (r) => /OID1 ABC \(OBS\)/.test(r[17]));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("a phone held sideways: the screen as tall as the viewport, the keys beside it", async () => {
+    const { context, page, errors } = await openPage({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+    await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+    const box = await page.locator("#screen").boundingBox();
+    const controls = await page.locator("#controls").boundingBox();
+    assert.ok(box.height >= 390 - 16, `the screen is ${box.height} px high`);
+    assert.ok(controls.x >= box.x + box.width && controls.x + controls.width <= 844, "the keys beside the screen");
+    assert.ok(controls.y + controls.height <= 390, `the keys end at ${controls.y + controls.height} px`);
     assert.deepEqual(errors, []);
     await context.close();
   });
