@@ -113,7 +113,9 @@ std::optional<RowMove> find_row_move(const LookGrid& shown, const LookGrid& want
   std::array<bool, 2 * console::text_rows> candidate{};
   bool any = false;
   for (int r = 0; r < rows; ++r) {
-    if (want_hash[r] == shown_hash[r] && want[r] == shown[r]) continue;
+    // Rows of one look (blank ones) are found everywhere and cost little to draw anywhere: they lead nowhere.
+    const bool uniform = std::all_of(want[r].begin(), want[r].end(), [&](const Look& l) { return l == want[r][0]; });
+    if (uniform || (want_hash[r] == shown_hash[r] && want[r] == shown[r])) continue;
     for (int from = 0; from < rows; ++from) {
       if (from != r && want_hash[r] == shown_hash[from] && want[r] == shown[from]) {
         candidate[from - r + console::text_rows] = any = true;
@@ -240,8 +242,13 @@ Renderer::RowsInUse Renderer::compose(const console::VideoMemory& vm, bool blink
   for (int i = 0; i < 16; ++i) colour[i] = terminal_colour(depth_, console::ega_rgb(vm.palette[i] & 63));
   const Look empty{blank, colour[0], colour[0]};
   const bool graphics = vm.mode == console::ScreenMode::graphics;
+  const int pointer_row = vm.mouse.shown ? std::min(vm.mouse.y / 8, console::text_rows - 1) : -1;
+  const int pointer_col = std::min(vm.mouse.x / 8, console::text_cols - 1);
+  // Only a 24-row view asks which rows hold something, and only of the first and the last.
+  const bool view_rows = rows_ < console::text_rows;
   RowsInUse in_use{};
   for (int row = 0; row < console::text_rows; ++row) {
+    const bool asked = view_rows && (row == 0 || row == console::text_rows - 1);
     for (int col = 0; col < console::text_cols; ++col) {
       const console::Cell& cell = vm.cells[row][col];
       std::uint8_t code = cell.code;
@@ -255,12 +262,14 @@ Renderer::RowsInUse Renderer::compose(const console::VideoMemory& vm, bool blink
         fg = colour[cell.fg & 15];
         bg = colour[cell.bg & 15];
       }
-      const std::uint32_t ink = cell.blink && !blink_on && !graphics ? bg : fg;  // blinking text in its off phase
-      const bool pointer = vm.mouse.shown && row == std::min(vm.mouse.y / 8, console::text_rows - 1) &&
-                           col == std::min(vm.mouse.x / 8, console::text_cols - 1);
-      grid[row][col] = pointer ? look_of(code, bg, ink, picture) : look_of(code, ink, bg, picture);
-      const Look lit = pointer ? look_of(code, bg, fg, picture) : look_of(code, fg, bg, picture);
-      in_use[row] = in_use[row] || lit != empty;
+      const bool hidden = cell.blink && !blink_on && !graphics;  // blinking text in its off phase
+      const bool pointer = row == pointer_row && col == pointer_col;
+      const Look look = look_of(code, pointer ? bg : hidden ? bg : fg, pointer ? (hidden ? bg : fg) : bg, picture);
+      grid[row][col] = look;
+      if (asked && !in_use[row]) {
+        const Look lit = !hidden ? look : pointer ? look_of(code, bg, fg, picture) : look_of(code, fg, bg, picture);
+        in_use[row] = lit != empty;
+      }
     }
   }
   return in_use;
@@ -279,38 +288,40 @@ int Renderer::choose_top(const RowsInUse& in_use, int cursor_row) const {
   return top_;
 }
 
-// Draws `want` on a copy of the painter; for a frame that changes several rows also after moving the rows
-// that moved, and on a cleared screen, keeping the shortest.
-Painter Renderer::painted(const LookGrid& want, int changed_rows) const {
-  auto draw = [&](Painter p) {
+// Draws `want`: as it stands, and where several rows change also after moving the rows that moved and, when
+// most rows change, on a cleared screen, keeping the shortest (the alternatives are drawn on copies).
+void Renderer::paint(const LookGrid& want, int changed_rows) {
+  auto draw = [&](Painter& p) {
     for (int r = 0; r < rows_; ++r)
       if (p.shown()[r] != want[r]) p.draw_row(r, want[r]);
-    return p;
   };
-  Painter best = draw(painter_);
-  // Moving rows or clearing pays only when several rows change.
-  if (changed_rows < 3) return best;
-  auto keep_shorter = [&](Painter p) {
-    if (p.written() < best.written()) best = std::move(p);
-  };
-  if (find_row_move(painter_.shown(), want, rows_)) {
+  std::optional<RowMove> move = changed_rows >= 3 ? find_row_move(painter_.shown(), want, rows_) : std::nullopt;
+  const bool try_clear = changed_rows >= rows_ / 2;
+  if (!move && !try_clear) {
+    draw(painter_);
+    return;
+  }
+  Painter best = painter_;
+  draw(best);
+  if (move) {
     Painter moved = painter_;
-    for (int i = 0; i < 3; ++i) {  // a few blocks of rows may have moved, each its own way
-      const std::optional<RowMove> move = find_row_move(moved.shown(), want, rows_);
-      if (!move) break;
+    // A few blocks of rows may have moved, each its own way.
+    for (int i = 1; move; move = i++ < 3 ? find_row_move(moved.shown(), want, rows_) : std::nullopt) {
       const int n = std::abs(move->shift);
       const int incoming = move->shift > 0 ? move->bottom - n + 1 : move->top;
       moved.move_rows(move->top, move->bottom, move->shift, common_blank(want, incoming, incoming + n));
     }
-    keep_shorter(draw(std::move(moved)));
+    draw(moved);
+    if (moved.written() < best.written()) best = moved;
   }
-  // A clear pays only when most of the screen is new.
-  constexpr int many_rows = console::text_rows / 2;
-  if (changed_rows >= many_rows) {
+  if (try_clear) {
     Painter cleared = painter_;
-    if (cleared.clear(common_blank(want, 0, rows_))) keep_shorter(draw(std::move(cleared)));
+    if (cleared.clear(common_blank(want, 0, rows_))) {
+      draw(cleared);
+      if (cleared.written() < best.written()) best = cleared;
+    }
   }
-  return best;
+  painter_ = best;
 }
 
 std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
@@ -332,7 +343,7 @@ std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
     mouse_reporting_ = mouse;
   }
   if (changed_rows > 0) {
-    painter_ = painted(want, changed_rows);
+    paint(want, changed_rows);
     const std::string body = painter_.take();
     // A long update is drawn with the cursor hidden, so it does not flicker over the cells being drawn.
     constexpr std::size_t long_update = 256;
