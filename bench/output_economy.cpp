@@ -8,9 +8,13 @@
 // those the terminal host draws: one at every present() and one at every turn of
 // the blink phase while blinking text is on the screen. Each goes through the
 // terminal renderer (80x25, erasing in colour and repeating characters as xterm
-// does), and what its output shows (read back by the model of a terminal) is drawn
-// with ncurses into a file. ncurses gets its best: insert/delete line and
-// character, and colour pairs made on demand, so both draw exactly the same cells.
+// does); what its output shows, read back by the model of a terminal, must be what
+// a fresh renderer shows (frames shown otherwise are counted). ncurses draws the
+// same frames into a file, from the video memory and not from our output, so its
+// figure does not depend on the renderer measured: every cell in the program's own
+// colours, pictures as half blocks. It gets its best: insert/delete line and
+// character, colour pairs made on demand, and where the look leaves a choice (the
+// foreground of a blank, which half block) the one that changes colours least.
 //
 // Usage: output_economy [reading seconds ...], default 1 and 8
 #include <curses.h>
@@ -182,6 +186,7 @@ class ReplayDevice : public testing_support::ScriptedDevice {
       for (int r : road_->rows[taken]) {
         if (!want.row_text_equals(video(), r) && !off_road) {
           off_road = taken + 1;
+          // Also where a row shows times that depend on the time of day (the archive lists).
           std::printf("  key %zu came at another screen than on the road (row %d)\n", taken + 1, r + 1);
         }
       }
