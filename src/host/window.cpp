@@ -16,12 +16,16 @@
 #include <csignal>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/exec_guard.h"
 
 namespace host::window {
 
 namespace {
+
+constexpr int probe_timeout_ms = 2000;
+constexpr std::string_view probe_timeout_note = "vesk: the display did not answer within 2 s; no window\n";
 
 std::optional<std::string> module_path() {
   char path[PATH_MAX];
@@ -74,6 +78,9 @@ bool available() {
   while ((polled = poll(&ready, 1, probe_timeout_ms)) < 0 && errno == EINTR) {
   }
   char got = 'n';
+  if (polled == 0) {
+    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, probe_timeout_note.data(), probe_timeout_note.size());
+  }
   if (polled != 1 || read(answer[0], &got, 1) != 1) kill(probe, SIGKILL);
   close(answer[0]);
   reap(probe);
