@@ -109,15 +109,15 @@ def window_walk_under_strace():
             walk = subprocess.Popen(STRACE + ["-o", log, PROGRAM], cwd=here, env=env, stdin=subprocess.DEVNULL,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             try:
-                window = find_window(env, "VESK Tutorial - VESKTUT", timeout=20)
+                window = find_window(env, "VESKTUT", timeout=20)
                 time.sleep(1.5)  # the title beeps: the speaker opens the audio device
                 key(env, window, "F2")
                 time.sleep(2.0)  # F2 waits a second, then draws the main menu
                 key(env, window, "2")
-                find_window(env, "VESK Tutorial - VESKSUP")
+                find_window(env, "VESKSUP")
                 time.sleep(1.5)
                 key(env, window, "F2")
-                find_window(env, "VESK Tutorial - VESKTUT")
+                find_window(env, "VESKTUT")
                 time.sleep(1.5)
                 key(env, window, "F10")
                 status = walk.wait(timeout=20)
@@ -133,10 +133,11 @@ def window_walk_under_strace():
         shutil.rmtree(folder)
 
 
-def find_window(env, name, timeout=10):
-    return wait_for("the window " + name, lambda: subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name], env=env, capture_output=True,
-        text=True).stdout.split(), timeout=timeout)[0]
+def find_window(env, program, timeout=10):
+    """The window whose title names `program` (the title may go on with the lock keys)."""
+    return wait_for("the window of " + program, lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^VESK Tutorial - %s( - .*)?$" % program], env=env,
+        capture_output=True, text=True).stdout.split(), timeout=timeout)[0]
 
 
 def key(env, window, name):
