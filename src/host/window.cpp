@@ -2,7 +2,7 @@
 //
 // The module is looked for only at VESK_WINDOW_MODULE (fixed at build time, relative
 // to the folder of the running executable): never in the current folder, never where
-// an environment variable points. Without /proc/self/exe there is no window.
+// an environment variable points. Where the own executable is not known, there is no window.
 #include "host/window.h"
 
 #include <dlfcn.h>
@@ -12,13 +12,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/exec_guard.h"
+#include "host/host_link.h"
 
 namespace host::window {
 
@@ -28,11 +28,9 @@ constexpr int probe_timeout_ms = 2000;
 constexpr std::string_view probe_timeout_note = "vesk: the display did not answer within 2 s; no window\n";
 
 std::optional<std::string> module_path() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return std::nullopt;
-  std::string exe(path, static_cast<std::size_t>(n));
-  return exe.substr(0, exe.rfind('/') + 1) + VESK_WINDOW_MODULE;
+  const std::string folder = own_folder();
+  if (folder.empty()) return std::nullopt;
+  return folder + VESK_WINDOW_MODULE;
 }
 
 // The module's entry; nullptr when it is missing or not ours. The module stays loaded until the process ends.
