@@ -1,19 +1,32 @@
 """No display and no terminal: the EGA message on stderr and a non-zero exit status. A frozen X
 server (it accepts the connection and never answers) is given up after about 2 s: then the
 terminal when there is one, else the same message."""
+import contextlib
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
 
 from faults_support import TITLE, Terminal, check, restored, run_tests
-from xvfb_support import xvfb
+from window_support import XServer
 
 PROGRAM = sys.argv[1]
 MESSAGE = ("Sorry, but this program doesn't seem to work with your computer.\n"
            "This program requires EGA or better graphics capability.\n")
 NOT_ANSWERED = b"the display did not answer"
+
+
+@contextlib.contextmanager
+def stopped_x_server():
+    """An X server stopped with SIGSTOP: the kernel still queues connections to it, but it never answers."""
+    with XServer() as x:
+        x.server.send_signal(signal.SIGSTOP)
+        try:
+            yield x.env["DISPLAY"]
+        finally:
+            x.server.send_signal(signal.SIGCONT)
 
 
 def alone(env):
@@ -45,7 +58,7 @@ def without_display(forced):
 
 def frozen_display(forced):
     def test():
-        with xvfb(frozen=True) as display:
+        with stopped_x_server() as display:
             run, seconds = alone(plain_env(DISPLAY=display, **({"VESK_DISPLAY": forced} if forced else {})))
         check(NOT_ANSWERED in run.stderr, "no word of the silent display: %r" % run.stderr)
         check(seconds < 6, "the message came after %.1f s" % seconds)
@@ -54,7 +67,7 @@ def frozen_display(forced):
 
 
 def frozen_display_falls_back_to_the_terminal():
-    with xvfb(frozen=True) as display:
+    with stopped_x_server() as display:
         pane = Terminal([PROGRAM], {"DISPLAY": display, "VESK_DISPLAY": ""})
         try:
             pane.wait_text(TITLE, timeout=10)

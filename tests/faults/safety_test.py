@@ -15,7 +15,8 @@ import sys
 import tempfile
 import time
 
-from faults_support import ENTER, MAIN_MENU, Terminal, check, need, restored, run_tests, to_main_menu, wait_for
+from faults_support import ENTER, MAIN_MENU, Terminal, check, need, restored, run_tests, to_main_menu
+from window_support import XServer, find_window, key
 
 need("tmux", "strace")
 PROGRAM = os.path.abspath(sys.argv[1])
@@ -92,8 +93,6 @@ def fake_program(path, marker):
 
 
 def window_walk_under_strace():
-    from xvfb_support import xvfb
-
     folder = tempfile.mkdtemp(prefix="vesk-safety-")
     log = os.path.join(folder, "strace.log")
     on_path, here = os.path.join(folder, "bin"), os.path.join(folder, "here")
@@ -102,24 +101,23 @@ def window_walk_under_strace():
     fake_program(os.path.join(on_path, "dbus-launch"), os.path.join(folder, "ran-from-path"))
     fake_program(os.path.join(here, "dbus-launch"), os.path.join(folder, "ran-from-current-folder"))
     try:
-        with xvfb() as display:
-            env = {k: v for k, v in os.environ.items()
-                   if k not in ("WAYLAND_DISPLAY", "VESK_DISPLAY", "VESK_MUTE", "DBUS_SESSION_BUS_ADDRESS")}
-            env.update(DISPLAY=display, PATH=on_path + ":.:" + os.environ["PATH"])
+        with XServer() as x:
+            env = {k: v for k, v in x.env.items() if k not in ("SDL_AUDIODRIVER", "DBUS_SESSION_BUS_ADDRESS")}
+            env["PATH"] = on_path + ":.:" + os.environ["PATH"]
             walk = subprocess.Popen(STRACE + ["-o", log, PROGRAM], cwd=here, env=env, stdin=subprocess.DEVNULL,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             try:
-                window = find_window(env, "VESKTUT", timeout=20)
+                window = find_window(x, "VESKTUT", timeout=20)
                 time.sleep(1.5)  # the title beeps: the speaker opens the audio device
-                key(env, window, "F2")
+                key(x, window, "F2")
                 time.sleep(2.0)  # F2 waits a second, then draws the main menu
-                key(env, window, "2")
-                find_window(env, "VESKSUP")
+                key(x, window, "2")
+                find_window(x, "VESKSUP")
                 time.sleep(1.5)
-                key(env, window, "F2")
-                find_window(env, "VESKTUT")
+                key(x, window, "F2")
+                find_window(x, "VESKTUT")
                 time.sleep(1.5)
-                key(env, window, "F10")
+                key(x, window, "F10")
                 status = walk.wait(timeout=20)
                 check(status == 0, "ended with %d: %s" % (status, walk.stderr.read()))
             finally:
@@ -131,18 +129,6 @@ def window_walk_under_strace():
         only_ours(*traced(log))
     finally:
         shutil.rmtree(folder)
-
-
-def find_window(env, program, timeout=10):
-    """The window whose title names `program` (the title may go on with the lock keys)."""
-    return wait_for("the window of " + program, lambda: subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--name", "^VESK Tutorial - %s( - .*)?$" % program], env=env,
-        capture_output=True, text=True).stdout.split(), timeout=timeout)[0]
-
-
-def key(env, window, name):
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True)
-    subprocess.run(["xdotool", "key", name], env=env, check=True)
 
 
 tests = [terminal_walk_under_strace]

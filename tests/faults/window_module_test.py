@@ -7,7 +7,7 @@ import sys
 import tempfile
 
 from faults_support import TITLE, Terminal, check, need, restored, run_tests
-from xvfb_support import xvfb
+from window_support import XServer
 
 need("tmux", "Xvfb")
 PROGRAM = os.path.abspath(sys.argv[1])
@@ -36,9 +36,9 @@ def without_the_module_in_the_terminal():
         os.makedirs(here)
         os.makedirs(os.path.dirname(planted))
         shutil.copy2(os.path.join(BIN, relative), planted)
-        with xvfb() as display:
+        with XServer() as x:
             pane = Terminal(["sh", "-c", "cd '%s' && exec '%s'" % (here, os.path.join(programs, "vesktut"))],
-                            {"DISPLAY": display, "VESK_DISPLAY": ""})
+                            {"DISPLAY": x.env["DISPLAY"], "VESK_DISPLAY": ""})
             try:
                 pane.wait_text(TITLE, timeout=10)
                 pane.press("\x00\x44")  # F10
