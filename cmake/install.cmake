@@ -59,7 +59,7 @@ add_dependencies(vesksup install_data)
 # ---- install ----
 install(TARGETS vesktut vesksup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The window host, which the programs load from this place relative to bin/.
-install(TARGETS vesk_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vesk-tutorial)
+install(TARGETS vesk_window LIBRARY DESTINATION ${VESK_MODULE_INSTALL_DIR})
 install(FILES data/${VESK_APP_ID}.desktop data/${VESK_APP_ID}.Terminal.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${icon_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)

@@ -236,10 +236,12 @@ void HostLinkDevice::play_tone(int frequency_hz, std::chrono::milliseconds durat
   send_message(socket_, ProgramMessage{ProgramMessage::Kind::tone, frequency_hz, static_cast<std::int32_t>(ms)}, 0);
 }
 
-std::string HostLinkDevice::program_directory() const {
+std::string own_folder() {
   if (!own_executable) return {};
   return own_executable->substr(0, own_executable->rfind('/') + 1);
 }
+
+std::string HostLinkDevice::program_directory() const { return own_folder(); }
 
 void HostLinkDevice::chain_to(const std::string& program_path, const std::string& handover) {
   // Only a program named by its full path runs: a bare name would be looked up in the current folder.

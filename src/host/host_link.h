@@ -80,6 +80,8 @@ struct ExecutableClues {
 // started by, as long as that names a regular executable file; nullopt when neither does
 // (the sibling is then not looked for anywhere, never in the current folder).
 std::optional<std::string> find_own_executable(const ExecutableClues& clues);
+// The folder of this process's own file as found at start-up, ending in '/'; empty when it was not found.
+std::string own_folder();
 
 // ---- the program's end: the console's Device under a display host ----
 class HostLinkDevice : public console::Device {

@@ -2,7 +2,7 @@
 //
 // The module is looked for only at VESK_WINDOW_MODULE (fixed at build time, relative
 // to the folder of the running executable): never in the current folder, never where
-// an environment variable points. Without /proc/self/exe there is no window.
+// an environment variable points. Where the own executable is not known, there is no window.
 #include "host/window.h"
 
 #include <dlfcn.h>
@@ -12,23 +12,25 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/exec_guard.h"
+#include "host/host_link.h"
 
 namespace host::window {
 
 namespace {
 
+constexpr int probe_timeout_ms = 2000;
+constexpr std::string_view probe_timeout_note = "vesk: the display did not answer within 2 s; no window\n";
+
 std::optional<std::string> module_path() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return std::nullopt;
-  std::string exe(path, static_cast<std::size_t>(n));
-  return exe.substr(0, exe.rfind('/') + 1) + VESK_WINDOW_MODULE;
+  const std::string folder = own_folder();
+  if (folder.empty()) return std::nullopt;
+  return folder + VESK_WINDOW_MODULE;
 }
 
 // The module's entry; nullptr when it is missing or not ours. The module stays loaded until the process ends.
@@ -74,6 +76,9 @@ bool available() {
   while ((polled = poll(&ready, 1, probe_timeout_ms)) < 0 && errno == EINTR) {
   }
   char got = 'n';
+  if (polled == 0) {
+    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, probe_timeout_note.data(), probe_timeout_note.size());
+  }
   if (polled != 1 || read(answer[0], &got, 1) != 1) kill(probe, SIGKILL);
   close(answer[0]);
   reap(probe);

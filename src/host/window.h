@@ -16,11 +16,8 @@ struct Entry {
 };
 inline constexpr const char* entry_symbol = "vesk_window_entry";
 
-// How long a display may take to answer the probe before the window counts as unavailable.
-inline constexpr int probe_timeout_ms = 2000;
-
 // A window can be opened: tried in a throwaway process, so this one never loads SDL; false
-// also when the display does not answer within probe_timeout_ms.
+// also when the display does not answer within 2 s (a frozen X server accepts and stays silent).
 bool available();
 
 // Loads the module and runs the window host; not started when the module cannot be loaded.

@@ -1,36 +1,73 @@
-"""A walk of the real programs under strace: the only programs ever executed are the
-two of the tutorial, and no file is opened for writing but the terminal, /dev/null
-and the pseudo-terminals.
+"""Walks of the real programs under strace, in the terminal and in a window: the only programs
+ever executed are the two of the tutorial, and no file is opened for writing but the terminal,
+/dev/null and the pseudo-terminals.
 
-Walk: title, About, notes, main menu 2 into section 2 in VESKSUP, F2 back to the
-main menu in VESKTUT, F10.
+Terminal walk: title, About, notes, main menu 2 into section 2 in VESKSUP, F2 back to the main
+menu in VESKTUT, F10. Window walk (Xvfb, sound on, no session bus set, a fake dbus-launch first
+on PATH and another in the current folder with "." on PATH): the title, F2, main menu 2 into
+VESKSUP, F2 back into VESKTUT, F10; neither fake may ever run.
 """
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
 
 from faults_support import ENTER, MAIN_MENU, Terminal, check, need, restored, run_tests, to_main_menu
+from window_support import XServer, find_window, key
 
 need("tmux", "strace")
 PROGRAM = os.path.abspath(sys.argv[1])
 BIN = os.path.dirname(PROGRAM)
-ALLOWED_PROGRAMS = {os.path.join(BIN, "vesktut"), os.path.join(BIN, "vesksup")}
+VESKSUP = os.path.join(BIN, "vesksup")
+ALLOWED_PROGRAMS = {PROGRAM, VESKSUP}
 WRITABLE = re.compile(r"^(/dev/tty|/dev/null|/dev/pts/\d+|/dev/ptmx)$")
 WRITE_FLAGS = ("O_WRONLY", "O_RDWR", "O_CREAT")
 PICTURE = "And the"
 SECTION_2 = "The Operator Interface Device (OID) is an interactive device"
+STRACE = ["strace", "-f", "-qq", "-s", "256", "-e", "trace=execve,execveat,openat,open,creat"]
 
-EXECVE = re.compile(r'^\d+\s+execve\("([^"]*)"')
-OPENAT = re.compile(r'^\d+\s+openat\([^,]+,\s*"([^"]*)",\s*([A-Z_|]+)')
+EXECVE = re.compile(r'^\d+\s+execve(?:at)?\((?:[^,]+,\s*)?"([^"]*)"')
+OPENAT = re.compile(r'^\d+\s+(?:openat\([^,]+,|open\()\s*"([^"]*)",\s*([A-Z_|]+)')
+CREAT = re.compile(r'^\d+\s+creat\("([^"]*)"')
 
 
-def walk_under_strace():
+def traced(log):
+    """The programs executed (every attempt) and the files opened for writing, from an strace log."""
+    executed, written = [], []
+    with open(log) as f:
+        for line in f:
+            m = EXECVE.match(line)
+            if m:
+                executed.append(m.group(1))
+                continue
+            m = OPENAT.match(line)
+            if m and any(flag in m.group(2).split("|") for flag in WRITE_FLAGS):
+                written.append((m.group(1), m.group(2)))
+            m = CREAT.match(line)
+            if m:
+                written.append((m.group(1), "creat"))
+    return executed, written
+
+
+def only_ours(executed, written):
+    check(executed and executed[0] == PROGRAM, "strace did not start the program: %r" % executed[:3])
+    check(VESKSUP in executed, "the walk never started vesksup: %r" % executed)
+    check(executed.count(PROGRAM) >= 2, "the walk never came back to vesktut: %r" % executed)
+    strangers = [p for p in executed if p not in ALLOWED_PROGRAMS]
+    check(not strangers, "programs other than the tutorial's were executed: %r" % strangers)
+    opened = ["%s (%s)" % w for w in written if not WRITABLE.match(w[0])]
+    check(not opened, "files opened for writing: %r" % opened)
+    print("  %d programs executed (%s), %d opens for writing, all of the terminal or /dev/null"
+          % (len(executed), ", ".join(sorted({os.path.basename(p) for p in executed})), len(written)))
+
+
+def terminal_walk_under_strace():
     folder = tempfile.mkdtemp(prefix="vesk-safety-")
     log = os.path.join(folder, "strace.log")
-    pane = Terminal(["strace", "-f", "-qq", "-s", "256", "-e", "trace=execve,openat", "-o", log, PROGRAM])
+    pane = Terminal(STRACE + ["-o", log, PROGRAM])
     try:
         to_main_menu(pane)
         pane.press("2")
@@ -42,32 +79,61 @@ def walk_under_strace():
         pane.wait_text(MAIN_MENU, timeout=10)
         pane.press("\x00\x44")  # F10
         restored(pane.exit_line(timeout=15), 0)
-    except BaseException:
-        shutil.rmtree(folder)
-        raise
+        only_ours(*traced(log))
     finally:
         pane.close()
-
-    executed, written = [], []
-    with open(log) as f:
-        for line in f:
-            m = EXECVE.match(line)
-            if m:
-                executed.append(m.group(1))
-                continue
-            m = OPENAT.match(line)
-            if m and any(flag in m.group(2).split("|") for flag in WRITE_FLAGS):
-                written.append("%s (%s)" % (m.group(1), m.group(2)))
-    shutil.rmtree(folder)
-
-    check(executed and executed[0] == PROGRAM, "strace did not start the program: %r" % executed[:3])
-    check(os.path.join(BIN, "vesksup") in executed, "the walk never started vesksup: %r" % executed)
-    strangers = [p for p in executed if p not in ALLOWED_PROGRAMS]
-    check(not strangers, "programs other than the tutorial's were executed: %r" % strangers)
-    opened = [w for w in written if not WRITABLE.match(w.split(" (")[0])]
-    check(not opened, "files opened for writing: %r" % opened)
-    print("  %d programs executed (%s), %d opens for writing, all of the terminal"
-          % (len(executed), ", ".join(sorted({os.path.basename(p) for p in executed})), len(written)))
+        shutil.rmtree(folder)
 
 
-run_tests(walk_under_strace)
+def fake_program(path, marker):
+    """An executable at `path` that leaves `marker` behind if it ever runs."""
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\ntouch '%s'\n" % marker)
+    os.chmod(path, 0o755)
+
+
+def window_walk_under_strace():
+    folder = tempfile.mkdtemp(prefix="vesk-safety-")
+    log = os.path.join(folder, "strace.log")
+    on_path, here = os.path.join(folder, "bin"), os.path.join(folder, "here")
+    os.mkdir(on_path)
+    os.mkdir(here)
+    fake_program(os.path.join(on_path, "dbus-launch"), os.path.join(folder, "ran-from-path"))
+    fake_program(os.path.join(here, "dbus-launch"), os.path.join(folder, "ran-from-current-folder"))
+    try:
+        with XServer() as x:
+            env = {k: v for k, v in x.env.items() if k not in ("SDL_AUDIODRIVER", "DBUS_SESSION_BUS_ADDRESS")}
+            env["PATH"] = on_path + ":.:" + os.environ["PATH"]
+            walk = subprocess.Popen(STRACE + ["-o", log, PROGRAM], cwd=here, env=env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            try:
+                window = find_window(x, "VESKTUT", timeout=20)
+                time.sleep(1.5)  # the title beeps: the speaker opens the audio device
+                key(x, window, "F2")
+                time.sleep(2.0)  # F2 waits a second, then draws the main menu
+                key(x, window, "2")
+                find_window(x, "VESKSUP")
+                time.sleep(1.5)
+                key(x, window, "F2")
+                find_window(x, "VESKTUT")
+                time.sleep(1.5)
+                key(x, window, "F10")
+                status = walk.wait(timeout=20)
+                check(status == 0, "ended with %d: %s" % (status, walk.stderr.read()))
+            finally:
+                if walk.poll() is None:
+                    walk.kill()
+                    walk.wait()
+        ran = sorted(n for n in os.listdir(folder) if n.startswith("ran-"))
+        check(not ran, "a fake dbus-launch ran: %s" % ", ".join(ran))
+        only_ours(*traced(log))
+    finally:
+        shutil.rmtree(folder)
+
+
+tests = [terminal_walk_under_strace]
+if shutil.which("Xvfb") and shutil.which("xdotool"):
+    tests.append(window_walk_under_strace)
+else:
+    print("window walk not checked: no Xvfb or xdotool")
+run_tests(*tests)
