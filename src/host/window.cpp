@@ -24,6 +24,7 @@ namespace host::window {
 
 namespace {
 
+constexpr int module_load_timeout_ms = 20000;
 constexpr int probe_timeout_ms = 2000;
 constexpr std::string_view probe_timeout_note = "vesk: the display did not answer within 2 s; no window\n";
 
@@ -48,6 +49,17 @@ void reap(pid_t child) {
   }
 }
 
+// The next byte from the probe child within `timeout_ms`; 0 when none came.
+char probe_answer(int fd, int timeout_ms) {
+  pollfd ready{fd, POLLIN, 0};
+  int polled = 0;
+  while ((polled = poll(&ready, 1, timeout_ms)) < 0 && errno == EINTR) {
+  }
+  char got = 0;
+  if (polled != 1 || read(fd, &got, 1) != 1) return 0;
+  return got;
+}
+
 }  // namespace
 
 bool available() {
@@ -65,21 +77,25 @@ bool available() {
     if (null >= 0) dup2(null, STDERR_FILENO);
     forbid_exec();  // where the kernel has no seccomp, the module's own care is all there is
     const Entry* entry = load();
-    const char yes = entry != nullptr && entry->probe() ? 'y' : 'n';
-    [[maybe_unused]] const ssize_t n = write(answer[1], &yes, 1);
+    const char loaded = entry != nullptr ? 'l' : 'n';
+    [[maybe_unused]] ssize_t n = write(answer[1], &loaded, 1);
+    if (entry == nullptr) _exit(0);
+    const char yes = entry->probe() ? 'y' : 'n';
+    n = write(answer[1], &yes, 1);
     _exit(0);
   }
   close(answer[1]);
-  // A display that accepts the connection and never answers would hold SDL_Init forever.
-  pollfd ready{answer[0], POLLIN, 0};
-  int polled = 0;
-  while ((polled = poll(&ready, 1, probe_timeout_ms)) < 0 && errno == EINTR) {
+  // Loading the module from the local disk may be slow on a busy machine but always ends; the
+  // display's answer is what may never come: a display that accepts the connection and never
+  // answers would hold SDL_Init forever, so that part has its own short limit.
+  char got = probe_answer(answer[0], module_load_timeout_ms);
+  if (got == 'l') {
+    got = probe_answer(answer[0], probe_timeout_ms);
+    if (got == 0) {
+      [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, probe_timeout_note.data(), probe_timeout_note.size());
+    }
   }
-  char got = 'n';
-  if (polled == 0) {
-    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, probe_timeout_note.data(), probe_timeout_note.size());
-  }
-  if (polled != 1 || read(answer[0], &got, 1) != 1) kill(probe, SIGKILL);
+  if (got != 'y' && got != 'n') kill(probe, SIGKILL);
   close(answer[0]);
   reap(probe);
   return got == 'y';
