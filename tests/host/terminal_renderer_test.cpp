@@ -19,15 +19,15 @@ TEST_F(RendererTest, SecondIdenticalFrameWritesNothing) {
   Renderer renderer(ColourDepth::rgb24);
   vm->cell(1, 1) = console::Cell{'A', 15, 1, 0};
   const std::string first = renderer.update(*vm, true);
-  EXPECT_TRUE(contains(first, "\x1b[1;1H\x1b[38;2;255;255;255;48;2;0;0;170mA")) << first;
+  EXPECT_TRUE(contains(first, "\x1b[H\x1b[38;2;255;255;255;48;2;0;0;170mA")) << first;
   EXPECT_EQ(renderer.update(*vm, true), "");
 }
 
 TEST_F(RendererTest, OneChangedCellWritesAShortUpdate) {
   Renderer renderer(ColourDepth::rgb24);
   renderer.update(*vm, true);
-  vm->cell(12, 40) = console::Cell{0xC9, 14, 0, 0};  // ╔
-  EXPECT_EQ(renderer.update(*vm, true), "\x1b[12;40H\x1b[38;2;255;255;85;48;2;0;0;0m╔");
+  vm->cell(12, 40) = console::Cell{0xC9, 14, 0, 0};                            // ╔
+  EXPECT_EQ(renderer.update(*vm, true), "\x1b[12;40H\x1b[38;2;255;255;85m╔");  // the background is in force
   vm->cell(12, 41) = console::Cell{0xCD, 14, 0, 0};  // the cell after it, in the same colours: no move, no colours
   EXPECT_EQ(renderer.update(*vm, true), "═");
 }
@@ -37,7 +37,7 @@ TEST_F(RendererTest, InvalidateRedrawsEverything) {
   renderer.update(*vm, true);
   renderer.invalidate();
   const std::string again = renderer.update(*vm, true);
-  EXPECT_TRUE(contains(again, "\x1b[1;1H"));
+  EXPECT_TRUE(contains(again, "\x1b[H"));
   EXPECT_GE(again.size(), 80U * 25U);
 }
 
@@ -98,10 +98,10 @@ TEST_F(RendererTest, OnePixelLineInAGraphicsCellStaysVisible) {
     for (int y = 7; y < 14; ++y) vm->pixels[y][x] = y == 13 ? 12 : 1;  // lower half of (1,3): blue, one red row
   }
   const std::string out = renderer.update(*vm, true);
-  EXPECT_TRUE(contains(out, "\x1b[1;1H\x1b[97;40m▀\x1b[97;103m▀\x1b[97;44m▀")) << out;
+  EXPECT_TRUE(contains(out, "\x1b[H\x1b[97;40m▀\x1b[103m▀\x1b[44m▀")) << out;
   vm->pixels[3][0] = 0;  // the lines of a cell all gone: back to black
   for (int x = 1; x < 8; ++x) vm->pixels[3][x] = 0;
-  EXPECT_EQ(renderer.update(*vm, true), "\x1b[1;1H ");  // a blank in the black already in force
+  EXPECT_EQ(renderer.update(*vm, true), "\x1b[H ");  // a blank in the black already in force
 }
 
 TEST_F(RendererTest, CursorShapeFollowsTheScaledScanLines) {

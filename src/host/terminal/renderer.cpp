@@ -15,7 +15,6 @@ using console::glyph_height;
 using console::glyph_width;
 
 constexpr std::uint8_t blank = ' ';
-constexpr std::uint8_t upper_half_block = 0xDF;
 constexpr const char* mouse_on = "\x1b[?1003h\x1b[?1006h";
 constexpr const char* mouse_off = "\x1b[?1003l\x1b[?1006l";
 
@@ -66,16 +65,6 @@ int nearest_indexed(std::uint32_t rgb) {
   return 16 + 36 * r + 6 * g + b;
 }
 
-const std::array<std::string, 256>& utf8_codes() {
-  static const std::array<std::string, 256> table = [] {
-    std::array<std::string, 256> t;
-    for (int code = 0; code < 256; ++code)
-      t[code] = console::cp437_to_utf8(static_cast<std::uint8_t>(code ? code : ' '));
-    return t;
-  }();
-  return table;
-}
-
 // The colour of an 8x7 half cell: the attribute most of its non-zero pixels have, 0 when all are 0.
 // Ink wins over the background, however thin.
 std::uint8_t dominant(const console::VideoMemory& vm, int top, int left) {
@@ -90,11 +79,86 @@ std::uint8_t dominant(const console::VideoMemory& vm, int top, int left) {
   return best;
 }
 
-void move_to(std::string& out, int row, int col) {
-  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+// A cell that shows no ink (a blank, or a character or picture in one colour) needs only its background.
+Look look_of(std::uint8_t code, std::uint32_t fg, std::uint32_t bg, bool picture) {
+  if (code == blank || code == 0 || fg == bg) return Look{blank, bg, bg, false};
+  return Look{code, fg, bg, picture};
 }
 
+// Rows top..bottom of the terminal whose contents moved by `shift` rows (up when positive).
+struct RowMove {
+  int top = 0, bottom = 0, shift = 0;
+};
+
+int equal_cells(const LookRow& a, const LookRow& b) {
+  int n = 0;
+  for (int c = 0; c < console::text_cols; ++c) n += a[c] == b[c] ? 1 : 0;
+  return n;
+}
+
+// The move of a block of rows that, done first, leaves the most cells already right: for every shift, the
+// stretch of rows that gains most from it (cells equal after the move less those equal before).
+std::optional<RowMove> find_row_move(const LookGrid& shown, const LookGrid& want, int rows) {
+  // Fewer cells than this are not worth the delete and insert and the moves to them.
+  constexpr int least_gain = 24;
+  std::array<int, console::text_rows> in_place{};
+  for (int r = 0; r < rows; ++r) in_place[r] = equal_cells(want[r], shown[r]);
+  std::optional<RowMove> best;
+  int best_gain = least_gain - 1;
+  for (int shift = 1 - rows; shift < rows; ++shift) {
+    if (shift == 0) continue;
+    int sum = 0, start = 0;
+    for (int r = std::max(0, -shift); r < std::min(rows, rows - shift); ++r) {
+      if (sum <= 0) sum = 0, start = r;
+      sum += equal_cells(want[r], shown[r + shift]) - in_place[r];
+      if (sum > best_gain) {
+        best_gain = sum;
+        // want rows start..r are shown rows start+shift..r+shift: the block spans both.
+        best = RowMove{std::min(start, start + shift), std::max(r, r + shift), shift};
+      }
+    }
+  }
+  return best;
+}
+
+// The colour of most blanks on rows from..to-1 of `want` (the first cell's background when none is blank).
+std::uint32_t common_blank(const LookGrid& want, int from, int to) {
+  std::uint32_t best = want[from][0].bg;
+  int best_count = 0;
+  std::array<std::pair<std::uint32_t, int>, 8> seen{};
+  std::size_t used = 0;
+  for (int r = from; r < to; ++r) {
+    for (const Look& look : want[r]) {
+      if (!look.blank()) continue;
+      std::size_t i = 0;
+      while (i < used && seen[i].first != look.bg) ++i;
+      if (i == used) {
+        if (used == seen.size()) continue;
+        seen[used++] = {look.bg, 0};
+      }
+      if (++seen[i].second > best_count) best_count = seen[i].second, best = look.bg;
+    }
+  }
+  return best;
+}
+
+bool starts_with(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+
 }  // namespace
+
+TerminalFeatures terminal_features(const char* term, const char* xterm_version, const char* vte_version) {
+  TerminalFeatures features;
+  if (term == nullptr) return features;
+  // GNU screen (TERM=screen*) erases in the default colour unless told otherwise and has no REP.
+  for (const char* name : {"xterm", "tmux", "linux", "foot", "alacritty", "wezterm", "rxvt", "vte", "gnome", "konsole"})
+    features.erase_in_colour = features.erase_in_colour || starts_with(term, name);
+  // REP is new enough that many terminals calling themselves xterm lack it: only those known to have it.
+  for (const char* name : {"tmux", "foot", "xterm-kitty", "alacritty", "wezterm", "xterm-ghostty"})
+    features.repeat = features.repeat || starts_with(term, name);
+  const bool vte_with_repeat = vte_version != nullptr && std::atoi(vte_version) >= 5200;
+  if (starts_with(term, "xterm") && (xterm_version != nullptr || vte_with_repeat)) features.repeat = true;
+  return features;
+}
 
 ColourDepth choose_colour_depth(const char* vesk_colours, const char* colorterm) {
   if (vesk_colours != nullptr) {
@@ -108,107 +172,142 @@ ColourDepth choose_colour_depth(const char* vesk_colours, const char* colorterm)
   return ColourDepth::indexed256;
 }
 
+Renderer::Renderer(ColourDepth depth, bool steady_cursor, TerminalFeatures features)
+    : depth_(depth),
+      steady_cursor_(steady_cursor),
+      features_(features),
+      painter_(depth, features, rows_, cols_, term_rows_) {
+  painter_.forget();
+}
+
 void Renderer::invalidate() {
-  valid_ = false;
-  pen_fg_.reset();
-  pen_bg_.reset();
-  at_row_ = at_col_ = 0;
+  painter_ = Painter(depth_, features_, rows_, cols_, term_rows_);
+  painter_.forget();
   cursor_shown_.reset();
   cursor_block_.reset();
   mouse_reporting_.reset();
 }
 
-std::string Renderer::colours(std::uint32_t fg, std::uint32_t bg) const {
-  switch (depth_) {
-    case ColourDepth::rgb24:
-      return "\x1b[38;2;" + std::to_string(red(fg)) + ";" + std::to_string(green(fg)) + ";" + std::to_string(blue(fg)) +
-             ";48;2;" + std::to_string(red(bg)) + ";" + std::to_string(green(bg)) + ";" + std::to_string(blue(bg)) +
-             "m";
-    case ColourDepth::indexed256:
-      return "\x1b[38;5;" + std::to_string(nearest_indexed(fg)) + ";48;5;" + std::to_string(nearest_indexed(bg)) + "m";
-    case ColourDepth::ansi16: {
-      const int f = nearest_ansi(fg), b = nearest_ansi(bg);
-      return "\x1b[" + std::to_string(f < 8 ? 30 + f : 90 + f - 8) + ";" +
-             std::to_string(b < 8 ? 40 + b : 100 + b - 8) + "m";
-    }
-  }
-  return {};
+void Renderer::set_size(int cols, int rows) {
+  cols_ = cols;
+  term_rows_ = rows;
+  rows_ = rows >= console::text_rows ? console::text_rows : console::text_rows - 1;
+  if (rows_ == console::text_rows) top_ = 0;
+  invalidate();
 }
 
-void Renderer::compose(const console::VideoMemory& vm, bool blink_on, Grid& grid) const {
-  std::array<std::uint32_t, 16> rgb{};
-  for (int i = 0; i < 16; ++i) rgb[i] = console::ega_rgb(vm.palette[i] & 63);
+Look Renderer::compose(const console::VideoMemory& vm, bool blink_on, LookGrid& grid) const {
+  std::array<std::uint32_t, 16> colour{};
+  for (int i = 0; i < 16; ++i) {
+    const std::uint32_t rgb = console::ega_rgb(vm.palette[i] & 63);
+    colour[i] = depth_ == ColourDepth::rgb24        ? rgb
+                : depth_ == ColourDepth::indexed256 ? static_cast<std::uint32_t>(nearest_indexed(rgb))
+                                                    : static_cast<std::uint32_t>(nearest_ansi(rgb));
+  }
   const bool graphics = vm.mode == console::ScreenMode::graphics;
   for (int row = 0; row < console::text_rows; ++row) {
     for (int col = 0; col < console::text_cols; ++col) {
       const console::Cell& cell = vm.cells[row][col];
-      Shown& shown = grid[row][col];
-      const bool drawn = graphics && (cell.code == blank || cell.code == 0);
-      if (drawn) {
-        shown.code = upper_half_block;
-        shown.fg = rgb[dominant(vm, row * glyph_height, col * glyph_width)];
-        shown.bg = rgb[dominant(vm, row * glyph_height + glyph_height / 2, col * glyph_width)];
+      std::uint8_t code = cell.code;
+      std::uint32_t fg = 0, bg = 0;
+      const bool picture = graphics && (cell.code == blank || cell.code == 0);
+      if (picture) {
+        code = upper_half_block;
+        fg = colour[dominant(vm, row * glyph_height, col * glyph_width)];
+        bg = colour[dominant(vm, row * glyph_height + glyph_height / 2, col * glyph_width)];
       } else {
-        shown.code = cell.code;
-        shown.fg = rgb[cell.fg & 15];
-        shown.bg = rgb[cell.bg & 15];
-        if (cell.blink && !blink_on && !graphics) shown.fg = shown.bg;
+        fg = colour[cell.fg & 15];
+        bg = colour[cell.bg & 15];
+        if (cell.blink && !blink_on && !graphics) fg = bg;
       }
       if (vm.mouse.shown && row == std::min(vm.mouse.y / 8, console::text_rows - 1) &&
           col == std::min(vm.mouse.x / 8, console::text_cols - 1)) {
-        std::swap(shown.fg, shown.bg);
+        std::swap(fg, bg);
       }
-      // A cell that shows no ink needs only its background.
-      if (shown.code == blank || shown.code == 0 || shown.fg == shown.bg) {
-        shown.code = blank;
-        shown.fg = shown.bg;
-      }
+      grid[row][col] = look_of(code, fg, bg, picture);
     }
   }
+  return Look{blank, colour[0], colour[0]};
+}
+
+// Which rows a 24-row terminal shows: 2-25 while row 25 holds something (anything unlike an empty cell on
+// attribute 0) or the cursor and row 1 does not, or the cursor is on row 25; 1-24 while row 25 is empty.
+// With both rows in use and the cursor on neither, the view stays as it is, so it does not swing.
+int Renderer::choose_top(const LookGrid& screen, const Look& empty, int cursor_row) const {
+  if (rows_ == console::text_rows) return 0;
+  auto used = [&](int row) {
+    for (const Look& look : screen[row])
+      if (look != empty) return true;
+    return false;
+  };
+  const bool last_used = used(console::text_rows - 1) || cursor_row == console::text_rows;
+  const bool first_used = used(0) || cursor_row == 1;
+  if (!last_used) return 0;
+  if (cursor_row == console::text_rows || !first_used) return 1;
+  return top_;
+}
+
+// Draws `want` on a copy of the painter; for a frame that changes several rows also after moving the rows
+// that moved, and on a cleared screen, keeping the shortest.
+Painter Renderer::painted(const LookGrid& want, bool try_alternatives) const {
+  auto draw = [&](Painter p) {
+    for (int r = 0; r < rows_; ++r)
+      if (p.shown()[r] != want[r]) p.draw_row(r, want[r]);
+    return p;
+  };
+  Painter best = draw(painter_);
+  if (!try_alternatives) return best;
+  auto keep_shorter = [&](Painter p) {
+    if (p.written() < best.written()) best = std::move(p);
+  };
+  Painter moved = painter_;
+  for (int i = 0; i < 3; ++i) {  // a few blocks of rows may have moved, each its own way
+    const std::optional<RowMove> move = find_row_move(moved.shown(), want, rows_);
+    if (!move) break;
+    const int n = std::abs(move->shift);
+    const int incoming = move->shift > 0 ? move->bottom - n + 1 : move->top;
+    moved.move_rows(move->top, move->bottom, move->shift, common_blank(want, incoming, incoming + n));
+  }
+  if (moved.written() > 0) keep_shorter(draw(std::move(moved)));
+  Painter cleared = painter_;
+  if (cleared.clear(common_blank(want, 0, rows_))) keep_shorter(draw(std::move(cleared)));
+  return best;
 }
 
 std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
-  Grid wanted;
-  compose(vm, blink_on, wanted);
-  const auto& utf8 = utf8_codes();
+  LookGrid screen;
+  const Look empty = compose(vm, blink_on, screen);
+  const bool cursor = vm.mode == console::ScreenMode::text && vm.cursor.visible && vm.cursor.row >= 1 &&
+                      vm.cursor.row <= console::text_rows && vm.cursor.col >= 1 && vm.cursor.col <= console::text_cols;
+  top_ = choose_top(screen, empty, cursor ? vm.cursor.row : 0);
+  LookGrid want{};
+  int changed_rows = 0;
+  for (int r = 0; r < rows_; ++r) {
+    want[r] = screen[r + top_];
+    if (painter_.shown()[r] != want[r]) ++changed_rows;
+  }
   std::string out;
   const bool mouse = vm.mouse.shown != 0;
   if (mouse_reporting_ != mouse) {
     out += mouse ? mouse_on : mouse_off;
     mouse_reporting_ = mouse;
   }
-  const bool cursor = vm.mode == console::ScreenMode::text && vm.cursor.visible && vm.cursor.row >= 1 &&
-                      vm.cursor.row <= console::text_rows && vm.cursor.col >= 1 && vm.cursor.col <= console::text_cols;
-  for (int row = 0; row < console::text_rows; ++row) {
-    for (int col = 0; col < console::text_cols; ++col) {
-      const Shown& cell = wanted[row][col];
-      if (valid_ && shown_[row][col] == cell) continue;
-      if (cursor_shown_ != false) {
-        out += "\x1b[?25l";  // no cursor flickering over the cells being drawn
-        cursor_shown_ = false;
-      }
-      if (at_row_ != row + 1 || at_col_ != col + 1) move_to(out, row + 1, col + 1);
-      // A blank needs only the background, so it keeps whatever foreground is in force.
-      const bool blank_cell = cell.code == blank;
-      if (pen_bg_ != cell.bg || (!blank_cell && pen_fg_ != cell.fg)) {
-        const std::uint32_t fg = blank_cell && pen_fg_ ? *pen_fg_ : cell.fg;
-        out += colours(fg, cell.bg);
-        pen_fg_ = fg;
-        pen_bg_ = cell.bg;
-      }
-      out += utf8[cell.code];
-      at_row_ = row + 1;
-      at_col_ = col + 2 <= console::text_cols ? col + 2 : 0;
-      shown_[row][col] = cell;
+  if (changed_rows > 0) {
+    // Moving rows or clearing pays only when several rows change.
+    painter_ = painted(want, changed_rows >= 3);
+    const std::string body = painter_.take();
+    // A long update is drawn with the cursor hidden, so it does not flicker over the cells being drawn.
+    constexpr std::size_t long_update = 256;
+    if (cursor_shown_ != false && body.size() >= long_update) {
+      out += "\x1b[?25l";
+      cursor_shown_ = false;
     }
+    out += body;
   }
-  valid_ = true;
-  if (cursor) {
-    if (at_row_ != vm.cursor.row || at_col_ != vm.cursor.col) {
-      move_to(out, vm.cursor.row, vm.cursor.col);
-      at_row_ = vm.cursor.row;
-      at_col_ = vm.cursor.col;
-    }
+  const int cursor_row = vm.cursor.row - top_;
+  if (cursor && cursor_row >= 1 && cursor_row <= rows_) {
+    painter_.move_to(cursor_row, vm.cursor.col);
+    out += painter_.take();
     // The terminal draws its own cursor: a block when the scan lines cover half the cell or more, else an
     // underline; blinking unless told to stay steady.
     const CursorLines lines = cursor_lines(vm.cursor);

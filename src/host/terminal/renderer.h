@@ -1,57 +1,68 @@
 // Drawing the video memory on an ANSI terminal, one character cell per screen cell.
 //
-// The renderer remembers what the terminal shows and writes only the cells that
-// changed: cursor moves, colours (24-bit, or the nearest of 256 or 16 colours)
-// and CP437 characters as their Unicode equivalents. In mode 9 a cell with a
-// recorded character shows it; any other cell shows its 8x14 pixels as an upper
-// half block "▀" in the colours of its upper and lower halves: the commonest
-// attribute other than 0 when a half has any, so one-pixel lines stay visible.
+// The renderer turns the screen into the look of each terminal cell (CP437 characters as
+// their Unicode equivalents, colours in 24-bit, or the nearest of 256 or 16 colours), and
+// writes only what differs from what the terminal shows, as cheaply as it can: rows that
+// moved (a scrolled window) are moved with line delete/insert, runs of blanks erased where
+// the terminal fills erasures with the background, runs of one character repeated where it
+// can, and a screen that is mostly new is cleared first when that is shorter (the painter
+// tries each on a copy and keeps the shortest). In mode 9 a cell with a recorded character
+// shows it; any other cell shows its 8x14 pixels as a half block in the colours of its
+// upper and lower halves: the commonest attribute other than 0 when a half has any, so
+// one-pixel lines stay visible.
+//
+// A terminal of 24 rows shows screen rows 1-24 while row 25 is empty and the cursor is not
+// on it, else rows 2-25 (while row 1 is empty too, or the cursor is on row 25). The view
+// changes by scrolling the terminal a line, as the rows moved.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "console/video_memory.h"
+#include "host/terminal/renderer_painter.h"
 
 namespace host::terminal {
-
-enum class ColourDepth { rgb24, indexed256, ansi16 };
 
 // VESK_COLOURS (24bit, 256, 16) decides; else COLORTERM saying truecolor or 24bit gives 24-bit, anything else 256.
 ColourDepth choose_colour_depth(const char* vesk_colours, const char* colorterm);
 
+// What the terminal named by TERM can do; XTERM_VERSION and VTE_VERSION (either may be null) tell
+// a real xterm and a VTE terminal from others that also say "xterm". Unknown terminals get neither.
+TerminalFeatures terminal_features(const char* term, const char* xterm_version, const char* vte_version);
+
 class Renderer {
  public:
   // `steady_cursor`: the terminal's cursor does not blink.
-  explicit Renderer(ColourDepth depth, bool steady_cursor = false) : depth_(depth), steady_cursor_(steady_cursor) {}
+  explicit Renderer(ColourDepth depth, bool steady_cursor = false, TerminalFeatures features = {});
 
   // The bytes that turn what the terminal shows into `vm` in this blink phase; empty when nothing changed.
   std::string update(const console::VideoMemory& vm, bool blink_on);
   // The terminal's contents are unknown (cleared, resized, re-entered): the next update draws everything.
   void invalidate();
+  // The terminal's size, at start and after every resize (at least 80x24 when drawn on). With 24 rows the
+  // terminal shows screen rows 1-24 or 2-25 (see view_top). Until it is told, the renderer keeps every
+  // erasure inside the screen's 80x25 cells as if the terminal were larger. Invalidates.
+  void set_size(int cols, int rows);
+  // The screen row shown on the terminal's first row: 1, or 2 while a 24-row terminal shows rows 2-25.
+  int view_top() const { return top_ + 1; }
 
  private:
-  struct Shown {
-    std::uint8_t code = 0;  // CP437
-    std::uint32_t fg = 0, bg = 0;
-    bool operator==(const Shown&) const = default;
-  };
-  using Grid = std::array<std::array<Shown, console::text_cols>, console::text_rows>;
-
-  void compose(const console::VideoMemory& vm, bool blink_on, Grid& grid) const;
-  std::string colours(std::uint32_t fg, std::uint32_t bg) const;
+  // Fills `grid` with the look of every screen cell; returns the look of an empty cell.
+  Look compose(const console::VideoMemory& vm, bool blink_on, LookGrid& grid) const;
+  int choose_top(const LookGrid& screen, const Look& empty, int cursor_row) const;
+  Painter painted(const LookGrid& want, bool try_alternatives) const;
 
   ColourDepth depth_;
   bool steady_cursor_;
-  Grid shown_{};
-  bool valid_ = false;
-  std::optional<std::uint32_t> pen_fg_, pen_bg_;  // the colours in force
-  int at_row_ = 0, at_col_ = 0;                   // where the terminal's cursor is; 0 = unknown
-  std::optional<bool> cursor_shown_;              // the terminal's cursor
-  std::optional<bool> cursor_block_;              // its shape: a block, else an underline
-  std::optional<bool> mouse_reporting_;           // SGR mouse reports switched on
+  TerminalFeatures features_;
+  int cols_ = 0, term_rows_ = 0;   // the terminal's size; 0 = unknown
+  int rows_ = console::text_rows;  // terminal rows drawn on: 24 or 25
+  int top_ = 0;                    // the screen row (0-based) on the terminal's first row
+  Painter painter_;
+  std::optional<bool> cursor_shown_;     // the terminal's cursor
+  std::optional<bool> cursor_block_;     // its shape: a block, else an underline
+  std::optional<bool> mouse_reporting_;  // SGR mouse reports switched on
 };
 
 }  // namespace host::terminal

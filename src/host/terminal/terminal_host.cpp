@@ -120,8 +120,8 @@ class TerminalHost {
   TerminalHost(Session& session, Tty& tty)
       : session_(session),
         tty_(tty),
-        renderer_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM")),
-                  session.settings.no_blink) {}
+        renderer_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM")), session.settings.no_blink,
+                  terminal_features(std::getenv("TERM"), std::getenv("XTERM_VERSION"), std::getenv("VTE_VERSION"))) {}
 
   HostEnd run() {
     tty_.enter();
@@ -247,6 +247,8 @@ class TerminalHost {
 
   void check_size() {
     fits_ = tty_.fits();
+    if (winsize size{}; ioctl(tty_.fd(), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+      renderer_.set_size(size.ws_col, size.ws_row);
     if (fits_) {
       tty_.write_all("\x1b[0m\x1b[2J");
       renderer_.invalidate();

@@ -1,0 +1,267 @@
+#include "host/terminal/renderer_painter.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "console/cp437.h"
+
+namespace host::terminal {
+
+namespace {
+
+constexpr int cols = console::text_cols;
+// Moving the cursor over this many cells or fewer may be done by writing them again.
+constexpr int rewrite_limit = 8;
+
+const std::array<std::string, 256>& utf8_codes() {
+  static const std::array<std::string, 256> table = [] {
+    std::array<std::string, 256> t;
+    for (int code = 0; code < 256; ++code)
+      t[code] = console::cp437_to_utf8(static_cast<std::uint8_t>(code ? code : ' '));
+    return t;
+  }();
+  return table;
+}
+
+std::string csi(int n, char final) {
+  return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final;
+}
+
+const std::string& shortest(const std::string& a, const std::string& b) { return b.size() < a.size() ? b : a; }
+
+bool ascii(std::uint8_t code) { return code >= 0x20 && code < 0x7F; }
+
+}  // namespace
+
+Painter::Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows)
+    : depth_(depth), features_(features), rows_(rows), cols_(cols), term_rows_(term_rows) {}
+
+void Painter::forget() {
+  for (LookRow& row : shown_) row.fill(Look{});
+  pen_fg_.reset();
+  pen_bg_.reset();
+  at_row_ = at_col_ = 0;
+}
+
+std::string Painter::colour_part(std::uint32_t value, bool background) const {
+  switch (depth_) {
+    case ColourDepth::rgb24:
+      return (background ? "48;2;" : "38;2;") + std::to_string(value >> 16 & 0xFF) + ";" +
+             std::to_string(value >> 8 & 0xFF) + ";" + std::to_string(value & 0xFF);
+    case ColourDepth::indexed256:
+      return (background ? "48;5;" : "38;5;") + std::to_string(value);
+    case ColourDepth::ansi16: {
+      const int n = static_cast<int>(value);
+      return std::to_string(n < 8 ? (background ? 40 : 30) + n : (background ? 100 : 90) + n - 8);
+    }
+  }
+  return {};
+}
+
+std::string Painter::sgr(std::optional<std::uint32_t> fg, std::optional<std::uint32_t> bg) const {
+  if (!fg && !bg) return {};
+  std::string out = "\x1b[";
+  if (fg) out += colour_part(*fg, false);
+  if (fg && bg) out += ';';
+  if (bg) out += colour_part(*bg, true);
+  return out + 'm';
+}
+
+std::size_t Painter::pen_cost(std::uint32_t fg, std::uint32_t bg) const {
+  return sgr(pen_fg_ == fg ? std::nullopt : std::optional(fg), pen_bg_ == bg ? std::nullopt : std::optional(bg)).size();
+}
+
+void Painter::set_pen(std::uint32_t fg, std::uint32_t bg) {
+  out_ += sgr(pen_fg_ == fg ? std::nullopt : std::optional(fg), pen_bg_ == bg ? std::nullopt : std::optional(bg));
+  pen_fg_ = fg;
+  pen_bg_ = bg;
+}
+
+void Painter::set_background(std::uint32_t bg) {
+  if (pen_bg_ != bg) out_ += sgr(std::nullopt, bg);
+  pen_bg_ = bg;
+}
+
+void Painter::after_write(int row, int col) {
+  at_row_ = row + 1;
+  // On the terminal's right edge the cursor stays where it is (line wrap is off): say unknown there, and
+  // on the screen's last column while the terminal's width is unknown.
+  at_col_ = col + 1 < std::max(cols_, cols) ? col + 2 : 0;
+}
+
+// Writes `look` at the cursor, which is on (row, col); a picture cell in the half block that needs fewer
+// colour changes.
+void Painter::put(int row, int col, const Look& look) {
+  const auto& utf8 = utf8_codes();
+  if (look.blank()) {
+    set_background(look.bg);
+    out_ += ' ';
+  } else if (look.picture && pen_cost(look.bg, look.fg) < pen_cost(look.fg, look.bg)) {
+    set_pen(look.bg, look.fg);
+    out_ += utf8[lower_half_block];
+  } else {
+    set_pen(look.fg, look.bg);
+    out_ += utf8[look.code];
+  }
+  shown_[row][col] = look;
+  after_write(row, col);
+}
+
+// The bytes that write cells from..to-1 of `row` again exactly as they are, in the colours in force.
+bool Painter::rewrite_over(int row, int from, int to, std::string& bytes) const {
+  const auto& utf8 = utf8_codes();
+  for (int col = from; col < to; ++col) {
+    const Look& look = shown_[row][col];
+    if (look.code == 0) return false;
+    if (look.blank() && pen_bg_ == look.bg) {
+      bytes += ' ';
+    } else if (look.picture && pen_fg_ == look.bg && pen_bg_ == look.fg) {
+      bytes += utf8[lower_half_block];
+    } else if (!look.blank() && pen_fg_ == look.fg && pen_bg_ == look.bg) {
+      bytes += utf8[look.code];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Painter::move_to(int row, int col) {
+  if (at_row_ == row && at_col_ == col) return;
+  std::string best = row == 1 && col == 1 ? "\x1b[H"
+                     : col == 1           ? "\x1b[" + std::to_string(row) + "H"
+                                          : "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+  if (at_row_ != 0) {
+    const int down = row - at_row_;
+    std::string vertical;
+    if (down > 0)
+      vertical = shortest(shortest(std::string(static_cast<std::size_t>(down), '\n'), csi(down, 'B')),
+                          "\x1b[" + std::to_string(row) + "d");
+    if (down < 0) vertical = shortest(csi(-down, 'A'), "\x1b[" + std::to_string(row) + "d");
+    auto consider = [&](const std::string& horizontal) {
+      if (vertical.size() + horizontal.size() < best.size()) best = vertical + horizontal;
+    };
+    consider(col == 1 ? "\r" : "\r" + csi(col - 1, 'C'));
+    consider(csi(col, 'G'));
+    std::string rewritten = "\r";
+    if (col - 1 <= rewrite_limit && rewrite_over(row - 1, 0, col - 1, rewritten)) consider(rewritten);
+    if (at_col_ != 0) {
+      const int right = col - at_col_;
+      if (right == 0) consider("");
+      if (right > 0) consider(csi(right, 'C'));
+      rewritten.clear();
+      if (right > 0 && right <= rewrite_limit && rewrite_over(row - 1, at_col_ - 1, col - 1, rewritten))
+        consider(rewritten);
+      if (right < 0) consider(shortest(csi(-right, 'D'), std::string(static_cast<std::size_t>(-right), '\b')));
+    }
+  }
+  out_ += best;
+  at_row_ = row;
+  at_col_ = col;
+}
+
+void Painter::draw_row(int row, const LookRow& want) {
+  const auto& utf8 = utf8_codes();
+  LookRow& shown = shown_[row];
+  int col = 0;
+  while (col < cols) {
+    if (shown[col] == want[col]) {
+      ++col;
+      continue;
+    }
+    const Look& look = want[col];
+    // The run of cells that want this same look, and the changed ones in it.
+    int run = 1;
+    while (col + run < cols && want[col + run] == look) ++run;
+    int last = col, changed = 0, gaps = 0;
+    for (int k = col; k < col + run; ++k) {
+      if (shown[k] == want[k]) continue;
+      if (k > last + 1) ++gaps;
+      last = k;
+      ++changed;
+    }
+    const int span = last - col + 1;
+    const std::size_t glyph = look.blank() ? 1 : utf8[look.code].size();
+    // Cell by cell, with a cursor move over each stretch of cells that stay.
+    const std::size_t by_cells = static_cast<std::size_t>(changed) * glyph + static_cast<std::size_t>(gaps) * 4;
+    const std::size_t written = static_cast<std::size_t>(span) * glyph;
+    const bool may_erase = look.blank() && features_.erase_in_colour;
+    const bool to_end = col + run == cols && wide_erase_ok();
+    const std::size_t erase_line = may_erase && to_end ? 3 : SIZE_MAX;
+    const std::size_t erase_chars = may_erase ? csi(span, 'X').size() + 4 : SIZE_MAX;  // and a move past them
+    const std::size_t repeat =
+        features_.repeat && ascii(look.blank() ? ' ' : look.code) ? glyph + csi(span - 1, 'b').size() : SIZE_MAX;
+    const std::size_t best = std::min({written, erase_line, erase_chars, repeat});
+    move_to(row + 1, col + 1);
+    if (span < 2 || by_cells <= best) {
+      put(row, col, look);
+      ++col;
+      continue;
+    }
+    if (best == erase_line || best == erase_chars) {
+      set_background(look.bg);
+      const int end = best == erase_line ? cols : last + 1;
+      out_ += best == erase_line ? "\x1b[K" : csi(span, 'X');
+      std::fill(shown.begin() + col, shown.begin() + end, look);
+      col = end;
+    } else if (best == repeat) {
+      if (look.blank())
+        set_background(look.bg);
+      else
+        set_pen(look.fg, look.bg);
+      out_ += utf8[look.blank() ? ' ' : look.code] + csi(span - 1, 'b');
+      std::fill(shown.begin() + col, shown.begin() + last + 1, look);
+      after_write(row, last);
+      col = last + 1;
+    } else {
+      for (; col <= last; ++col) put(row, col, look);
+    }
+  }
+}
+
+void Painter::move_rows(int top, int bottom, int shift, std::uint32_t fill) {
+  const int n = std::abs(shift);
+  // Lines that come in take the background in force: ours where it stays inside the screen, else the
+  // terminal's default, which is then unknown.
+  Look incoming{};
+  if (!wide_erase_ok()) {
+    out_ += "\x1b[49m";
+    pen_bg_.reset();
+  } else if (features_.erase_in_colour) {
+    set_background(fill);
+    incoming = Look{' ', fill, fill};
+  }
+  // Deleting lines pulls up what is below them and inserting pushes it down: at the terminal's bottom edge
+  // one of them is enough, elsewhere the other puts back the rows below the moving ones.
+  const bool to_edge = bottom + 1 == term_rows_;
+  if (shift > 0) {
+    move_to(top + 1, 1);
+    out_ += csi(n, 'M');
+    if (!to_edge) {
+      move_to(bottom - n + 2, 1);
+      out_ += csi(n, 'L');
+    }
+    std::move(shown_.begin() + top + n, shown_.begin() + bottom + 1, shown_.begin() + top);
+    for (int r = bottom - n + 1; r <= bottom; ++r) shown_[r].fill(incoming);
+  } else {
+    if (!to_edge) {
+      move_to(bottom - n + 2, 1);
+      out_ += csi(n, 'M');
+    }
+    move_to(top + 1, 1);
+    out_ += csi(n, 'L');
+    std::move_backward(shown_.begin() + top, shown_.begin() + bottom - n + 1, shown_.begin() + bottom + 1);
+    for (int r = top; r < top + n; ++r) shown_[r].fill(incoming);
+  }
+  // Line moves leave the cursor in column 1 (some terminals put it there, the others leave it where it was).
+}
+
+bool Painter::clear(std::uint32_t bg) {
+  if (!features_.erase_in_colour || !wide_erase_ok() || term_rows_ != rows_) return false;
+  set_background(bg);
+  out_ += "\x1b[2J";
+  for (int r = 0; r < rows_; ++r) shown_[r].fill(Look{' ', bg, bg});
+  return true;
+}
+
+}  // namespace host::terminal

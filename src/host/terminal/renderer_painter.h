@@ -1,0 +1,93 @@
+// The terminal as the renderer last left it, and the cheapest bytes that change it.
+//
+// A Painter knows every cell the terminal shows (in the terminal's own colour values),
+// the colours in force and where the cursor is. It writes a row's changed cells choosing
+// per run between writing them, erasing them (ECH, EL: they fill with the background in
+// force where the terminal does back-colour erase) and repeating one character (REP),
+// moves the cursor by whichever of CUP, CHA, VPA, relative moves, CR/LF/BS or rewriting
+// the cells under it is shortest, and moves rows with line delete/insert (DL, IL).
+// Painters are plain values: the renderer tries alternatives on copies and keeps the
+// one with the shortest output.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "console/video_memory.h"
+
+namespace host::terminal {
+
+enum class ColourDepth { rgb24, indexed256, ansi16 };
+
+// What the terminal does beyond a VT100's cursor moves, line insert/delete and character erase.
+struct TerminalFeatures {
+  bool erase_in_colour = false;  // erasures fill with the background in force (back-colour erase)
+  bool repeat = false;           // CSI n b repeats the last printed ASCII character
+};
+
+// What one cell shows: a CP437 character in terminal colours (0xRRGGBB in 24-bit, else a colour
+// index). Blanks carry only their background (fg == bg). A picture cell is a half block in the
+// colours of its upper (fg) and lower (bg) halves, drawn as "▀" or as "▄" in the swapped colours.
+// Code 0 is a cell whose contents are unknown, never a wanted one.
+struct Look {
+  std::uint8_t code = 0;
+  std::uint32_t fg = 0, bg = 0;
+  bool picture = false;
+  bool operator==(const Look&) const = default;
+  bool blank() const { return code == ' '; }
+};
+inline constexpr std::uint8_t upper_half_block = 0xDF;
+inline constexpr std::uint8_t lower_half_block = 0xDC;
+
+using LookRow = std::array<Look, console::text_cols>;
+using LookGrid = std::array<LookRow, console::text_rows>;
+
+class Painter {
+ public:
+  // `rows`: the rows drawn (24 or 25); `cols` x `term_rows`: the terminal's size (0 when unknown),
+  // which decides what erasures and line moves that reach the terminal's edges may touch.
+  Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows);
+
+  const LookGrid& shown() const { return shown_; }
+  int rows() const { return rows_; }
+  // The bytes written since the last take.
+  std::string take() { return std::move(out_); }
+  std::size_t written() const { return out_.size(); }
+  // The terminal shows unknown contents: every cell is drawn by the next draw_row.
+  void forget();
+
+  // Writes the cells of terminal row `row` (0-based) that differ from `want`.
+  void draw_row(int row, const LookRow& want);
+  // Rows top..bottom (0-based, inclusive) move by `shift` rows: up when positive, down when negative;
+  // the rows that come in are blank, in `fill` where erasures take the background.
+  void move_rows(int top, int bottom, int shift, std::uint32_t fill);
+  // The whole screen blank in `bg`; false where the terminal cannot (then nothing is written).
+  bool clear(std::uint32_t bg);
+  // Puts the cursor at (row, col), 1-based terminal position.
+  void move_to(int row, int col);
+
+ private:
+  std::string sgr(std::optional<std::uint32_t> fg, std::optional<std::uint32_t> bg) const;
+  std::string colour_part(std::uint32_t value, bool background) const;
+  std::size_t pen_cost(std::uint32_t fg, std::uint32_t bg) const;
+  void set_pen(std::uint32_t fg, std::uint32_t bg);
+  void set_background(std::uint32_t bg);
+  void put(int row, int col, const Look& look);
+  bool rewrite_over(int row, int from, int to, std::string& bytes) const;
+  void after_write(int row, int col);
+  // An erasure to the end of a line or of the screen stays inside the 80x25 screen.
+  bool wide_erase_ok() const { return cols_ == console::text_cols; }
+
+  ColourDepth depth_;
+  TerminalFeatures features_;
+  int rows_, cols_, term_rows_;
+  LookGrid shown_{};
+  std::string out_;
+  std::optional<std::uint32_t> pen_fg_, pen_bg_;  // the colours in force
+  int at_row_ = 0, at_col_ = 0;                   // the cursor, 1-based; 0 = unknown
+};
+
+}  // namespace host::terminal
