@@ -33,6 +33,7 @@
 #include "console/cp437.h"
 #include "console/video_memory.h"
 #include "support/scripted_device.h"
+#include "support/terminal_screen.h"
 #include "support/walk/walk.h"
 
 namespace bench {
@@ -219,130 +220,8 @@ inline const console::VideoMemory* map_host_video(pid_t host) {
 
 // ---------------------------------------------------------------- the terminal
 
-// What a terminal shows after the host's output: the characters of 80x25 cells.
-// It understands what the host writes (cursor moves, colours, clears, text);
-// other sequences are skipped.
-class TerminalModel {
- public:
-  TerminalModel() { clear(); }
-  void feed(const char* data, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) byte(static_cast<unsigned char>(data[i]));
-  }
-  const std::string& at(int row, int col) const { return cells_[row][col]; }  // 0-based, UTF-8
-  // A cell's colours as written: 0xRRGGBB, or an index | indexed for 256 and 16 colours.
-  static constexpr std::uint32_t indexed = 0x80000000U;
-  std::uint32_t fg(int row, int col) const { return fg_[row][col]; }
-  std::uint32_t bg(int row, int col) const { return bg_[row][col]; }
-  bool cursor_shown() const { return cursor_shown_; }
-  int cursor_row() const { return row_; }
-  int cursor_col() const { return col_; }
-  bool blank() const {
-    for (const auto& row : cells_)
-      for (const std::string& c : row)
-        if (c != " ") return false;
-    return true;
-  }
-
- private:
-  void clear() {
-    for (auto& row : cells_) row.fill(" ");
-    for (auto& row : fg_) row.fill(pen_fg_);
-    for (auto& row : bg_) row.fill(pen_bg_);
-  }
-  void put(const std::string& ch) {
-    if (row_ < console::text_rows && col_ < console::text_cols) {
-      cells_[row_][col_] = ch;
-      fg_[row_][col_] = pen_fg_;
-      bg_[row_][col_] = pen_bg_;
-    }
-    if (col_ < console::text_cols) ++col_;
-  }
-  void byte(unsigned char b) {
-    switch (state_) {
-      case State::text:
-        if (b == 0x1b) {
-          state_ = State::escape;
-        } else if (b == '\r') {
-          col_ = 0;
-        } else if (b == '\n') {
-          row_ = std::min(row_ + 1, console::text_rows - 1);
-        } else if (b >= 0x80 && b < 0xC0 && !utf8_.empty()) {
-          utf8_ += static_cast<char>(b);
-          if (utf8_.size() == utf8_length_) {
-            put(utf8_);
-            utf8_.clear();
-          }
-        } else if (b >= 0xC0) {
-          utf8_ = std::string(1, static_cast<char>(b));
-          utf8_length_ = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-        } else if (b >= 0x20 && b < 0x7f) {
-          put(std::string(1, static_cast<char>(b)));
-        }
-        break;
-      case State::escape:
-        if (b == '[') {
-          state_ = State::csi;
-          params_.clear();
-        } else {
-          state_ = State::text;  // ESC > and the like
-        }
-        break;
-      case State::csi:
-        if (b >= 0x40 && b <= 0x7e) {
-          finish_csi(static_cast<char>(b));
-          state_ = State::text;
-        } else {
-          params_ += static_cast<char>(b);
-        }
-        break;
-    }
-  }
-  void finish_csi(char final) {
-    if (params_ == "?25" && final == 'h') cursor_shown_ = true;
-    if (params_ == "?25" && final == 'l') cursor_shown_ = false;
-    if (!params_.empty() && (params_[0] == '?' || params_[0] == '>')) return;
-    std::vector<int> p;
-    std::istringstream in(params_);
-    for (std::string part; std::getline(in, part, ';');) p.push_back(part.empty() ? 0 : std::atoi(part.c_str()));
-    if (final == 'm') {
-      if (p.empty()) p.push_back(0);
-      for (std::size_t i = 0; i < p.size(); ++i) {
-        const int v = p[i];
-        std::uint32_t* pen = (v == 38 || (v >= 30 && v <= 37) || (v >= 90 && v <= 97)) ? &pen_fg_ : &pen_bg_;
-        if (v == 0) {
-          pen_fg_ = indexed | 7;
-          pen_bg_ = indexed | 0;
-        } else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
-          *pen = static_cast<std::uint32_t>(p[i + 2] << 16 | p[i + 3] << 8 | p[i + 4]);
-          i += 4;
-        } else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
-          *pen = indexed | static_cast<std::uint32_t>(p[i + 2]);
-          i += 2;
-        } else if ((v >= 30 && v <= 37) || (v >= 40 && v <= 47)) {
-          *pen = indexed | static_cast<std::uint32_t>(v % 10);
-        } else if ((v >= 90 && v <= 97) || (v >= 100 && v <= 107)) {
-          *pen = indexed | static_cast<std::uint32_t>(8 + v % 10);
-        }
-      }
-      return;
-    }
-    if (final == 'H') {
-      row_ = std::clamp((p.size() > 0 && p[0] > 0 ? p[0] : 1) - 1, 0, console::text_rows - 1);
-      col_ = std::clamp((p.size() > 1 && p[1] > 0 ? p[1] : 1) - 1, 0, console::text_cols - 1);
-    } else if (final == 'J' && !p.empty() && p[0] == 2) {
-      clear();
-    }
-  }
-  enum class State { text, escape, csi };
-  State state_ = State::text;
-  std::string params_, utf8_;
-  std::size_t utf8_length_ = 0;
-  int row_ = 0, col_ = 0;
-  bool cursor_shown_ = true;
-  std::uint32_t pen_fg_ = indexed | 7, pen_bg_ = indexed | 0;
-  std::array<std::array<std::string, console::text_cols>, console::text_rows> cells_;
-  std::array<std::array<std::uint32_t, console::text_cols>, console::text_rows> fg_{}, bg_{};
-};
+// What a terminal shows after the host's output.
+using TerminalModel = testing_support::TerminalScreen;
 
 // ---------------------------------------------------------------- screens and roads
 

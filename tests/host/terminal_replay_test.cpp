@@ -1,0 +1,328 @@
+// Sequences of frames through the terminal renderer into a model of a terminal: after every
+// frame the terminal must show exactly what a fresh renderer, drawing that frame cell by cell
+// on a fresh terminal, shows (and that, in text mode, is checked against the video memory).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "host/terminal/renderer.h"
+#include "support/scripted_device.h"
+#include "support/terminal_screen.h"
+
+namespace {
+
+using host::terminal::ColourDepth;
+using host::terminal::Renderer;
+using host::terminal::TerminalFeatures;
+using testing_support::TerminalScreen;
+
+// Two cells look the same: blanks by their background, half blocks also in the swapped form.
+bool same_look(const TerminalScreen& a, int ar, const TerminalScreen& b, int br, int c) {
+  if (a.at(ar, c) == " " || b.at(br, c) == " ") return a.at(ar, c) == b.at(br, c) && a.bg(ar, c) == b.bg(br, c);
+  if (a.at(ar, c) == b.at(br, c)) return a.fg(ar, c) == b.fg(br, c) && a.bg(ar, c) == b.bg(br, c);
+  const bool halves = (a.at(ar, c) == "▀" && b.at(br, c) == "▄") || (a.at(ar, c) == "▄" && b.at(br, c) == "▀");
+  return halves && a.fg(ar, c) == b.bg(br, c) && a.bg(ar, c) == b.fg(br, c);
+}
+
+struct Terminal {
+  ColourDepth depth = ColourDepth::rgb24;
+  TerminalFeatures features;
+  int cols = 80, rows = 25;
+};
+
+class Replay {
+ public:
+  explicit Replay(const Terminal& t)
+      : terminal_(t), renderer_(t.depth, false, t.features), screen_(t.rows, t.cols, t.features.erase_in_colour) {
+    renderer_.set_size(t.cols, t.rows);
+  }
+
+  // Draws the frame; returns what the terminal shows wrongly ("" when it is right).
+  std::string show(const console::VideoMemory& vm, bool blink_on = true) {
+    const std::string out = renderer_.update(vm, blink_on);
+    bytes += out.size();
+    screen_.feed(out);
+    Renderer fresh(terminal_.depth);
+    TerminalScreen reference(console::text_rows, console::text_cols, false);
+    reference.feed(fresh.update(vm, blink_on));
+    if (!screen_.not_understood().empty()) return "the terminal does not know " + screen_.not_understood().front();
+    if (std::string wrong = reference_wrong(vm, reference, blink_on); !wrong.empty()) return wrong;
+    const int top = renderer_.view_top() - 1;
+    const int shown_rows = std::min(terminal_.rows, console::text_rows);
+    for (int r = 0; r < screen_.rows(); ++r) {
+      for (int c = 0; c < screen_.cols(); ++c) {
+        if (r >= shown_rows || c >= console::text_cols) {
+          // Outside the screen the terminal stays as it was: blank in its default colours.
+          if (screen_.at(r, c) != " " || screen_.bg(r, c) != TerminalScreen::default_colour)
+            return "outside the screen at " + std::to_string(r + 1) + "," + std::to_string(c + 1);
+          continue;
+        }
+        if (!same_look(screen_, r, reference, r + top, c)) {
+          return "cell " + std::to_string(r + top + 1) + "," + std::to_string(c + 1) + " shows \"" + screen_.at(r, c) +
+                 "\" on " + std::to_string(screen_.bg(r, c)) + " instead of \"" + reference.at(r + top, c) + "\" on " +
+                 std::to_string(reference.bg(r + top, c));
+        }
+      }
+    }
+    const int cursor_row = reference.cursor_row() - top;
+    const bool cursor = reference.cursor_shown() && cursor_row >= 0 && cursor_row < shown_rows;
+    if (screen_.cursor_shown() != cursor) return "cursor shown: " + std::to_string(screen_.cursor_shown());
+    if (cursor && (screen_.cursor_row() != cursor_row || screen_.cursor_col() != reference.cursor_col()))
+      return "cursor at " + std::to_string(screen_.cursor_row() + 1) + "," + std::to_string(screen_.cursor_col() + 1);
+    return "";
+  }
+
+  std::size_t bytes = 0;
+  const Renderer& renderer() const { return renderer_; }
+
+ private:
+  // In text mode and 24-bit colour the reference itself is checked against the cells.
+  std::string reference_wrong(const console::VideoMemory& vm, const TerminalScreen& reference, bool blink_on) const {
+    if (vm.mode != console::ScreenMode::text || terminal_.depth != ColourDepth::rgb24 || vm.mouse.shown) return "";
+    for (int r = 0; r < console::text_rows; ++r) {
+      for (int c = 0; c < console::text_cols; ++c) {
+        const console::Cell& cell = vm.cells[r][c];
+        const std::uint32_t fg = console::ega_rgb(vm.palette[cell.fg & 15] & 63);
+        const std::uint32_t bg = console::ega_rgb(vm.palette[cell.bg & 15] & 63);
+        const bool ink = cell.code != ' ' && cell.code != 0 && fg != bg && (blink_on || !cell.blink);
+        const std::string want = ink ? console::cp437_to_utf8(cell.code) : " ";
+        if (reference.at(r, c) != want || reference.bg(r, c) != bg || (ink && reference.fg(r, c) != fg))
+          return "the fresh renderer shows cell " + std::to_string(r + 1) + "," + std::to_string(c + 1) + " wrongly";
+      }
+    }
+    return "";
+  }
+
+  Terminal terminal_;
+  Renderer renderer_;
+  TerminalScreen screen_;
+};
+
+// A sequence of frames made with the console's own operations; `frame` is called after each step.
+using Script = std::function<void(console::Console&, const std::function<void()>& frame)>;
+
+void scroll_lines(console::Console& con, const std::function<void()>& frame, int top, int bottom, int lines) {
+  con.set_text_window(top, bottom);
+  con.locate(bottom, 1);
+  for (int i = 0; i < lines; ++i) {
+    con.set_colour(i % 15 + 1, i % 3 == 0 ? 1 : 0);
+    con.print_text("line " + std::to_string(i) + " of a window that scrolls");
+    con.print_line();
+    frame();
+  }
+}
+
+// Rows top..bottom of the cells (and pixels) moved down one row: what no console operation does, but a
+// terminal host must follow as well.
+void scroll_down(console::VideoMemory& vm, int top, int bottom) {
+  for (int r = bottom - 1; r > top - 1; --r) {
+    for (int c = 0; c < console::text_cols; ++c) vm.cells[r][c] = vm.cells[r - 1][c];
+    for (int y = 0; y < console::glyph_height; ++y)
+      std::copy(std::begin(vm.pixels[(r - 1) * console::glyph_height + y]),
+                std::end(vm.pixels[(r - 1) * console::glyph_height + y]),
+                std::begin(vm.pixels[r * console::glyph_height + y]));
+  }
+  for (int c = 0; c < console::text_cols; ++c) vm.cells[top - 1][c] = console::Cell{'v', 14, 4, 0};
+}
+
+const std::vector<std::pair<const char*, Script>>& scripts() {
+  static const std::vector<std::pair<const char*, Script>> table = {
+      {"scrolls up in a window",
+       [](console::Console& con, const auto& frame) {
+         for (int r = 1; r <= 25; ++r) con.locate(r, 1), con.print_text("row " + std::to_string(r) + " stays");
+         frame();
+         scroll_lines(con, frame, 6, 18, 16);
+       }},
+      {"scrolls the whole screen",
+       [](console::Console& con, const auto& frame) {
+         con.set_colour(15, 1);
+         con.clear_screen();
+         frame();
+         scroll_lines(con, frame, 1, 25, 30);
+       }},
+      {"scrolls down",
+       [](console::Console& con, const auto& frame) {
+         for (int r = 1; r <= 25; ++r) con.locate(r, 3), con.print_text(std::string(static_cast<std::size_t>(r), '#'));
+         frame();
+         for (int i = 0; i < 5; ++i) scroll_down(con.video(), 4 + i, 20), frame();
+         for (int i = 0; i < 3; ++i) scroll_down(con.video(), 1, 25), frame();
+       }},
+      {"clears in colours and writes over them",
+       [](console::Console& con, const auto& frame) {
+         for (int bg : {1, 0, 4, 11, 0}) {
+           con.set_colour(14, bg);
+           con.clear_screen();
+           frame();
+           con.locate(12, 30);
+           con.print_text("in the middle");
+           con.set_colour(0, 15);
+           con.locate(25, 70);
+           con.print_text("  corner  ");
+           frame();
+         }
+       }},
+      {"runs of coloured blanks and repeated characters",
+       [](console::Console& con, const auto& frame) {
+         for (int r = 1; r <= 25; ++r) {
+           con.set_colour(r % 16, (r * 5) % 16);
+           con.locate(r, (r * 7) % 60 + 1);
+           con.print_spaces(r % 5 == 0 ? 81 - (r * 7) % 60 - 1 : 12 + r);
+           con.locate(r, 2);
+           con.print_text(r % 2 ? "======================" : "--  --  --");
+           frame();
+         }
+         con.set_colour(7, 0);
+         for (int r = 3; r <= 25; r += 4) con.locate(r, 10), con.print_spaces(40), frame();
+       }},
+      {"blinks",
+       [](console::Console& con, const auto& frame) {
+         con.set_colour(12 + 16, 1);
+         con.locate(10, 10);
+         con.print_text("blinking text");
+         con.set_colour(7, 0);
+         con.print_text(" and steady");
+         for (int i = 0; i < 4; ++i) frame();
+       }},
+      {"a 24-row view that follows row 25",
+       [](console::Console& con, const auto& frame) {
+         con.reset_text_window();
+         con.locate(1, 1);
+         con.print_text("the first row");
+         con.locate(12, 20);
+         con.print_text("the middle");
+         frame();
+         con.locate(25, 5);
+         con.print_text("the last row");  // row 1 holds text too: the view stays
+         frame();
+         con.locate(1, 1);
+         con.print_spaces(13);  // row 1 empty: rows 2-25
+         frame();
+         con.locate(25, 1);
+         con.set_colour(7, 1);
+         con.print_spaces(1);  // a coloured blank is something
+         con.set_colour(7, 0);
+         con.locate(25, 5);
+         con.print_spaces(12);
+         frame();
+         con.locate(25, 1);
+         con.print_spaces(1);  // row 25 empty: rows 1-24 again
+         frame();
+         con.locate(25, 40, true);  // the cursor on row 25
+         frame();
+         con.locate(1, 40, true);
+         con.print_text("top");
+         frame();
+         con.locate(25, 1, false);
+         for (int i = 0; i < 3; ++i) con.print_line("scrolled off the bottom"), frame();
+       }},
+      {"pictures in mode 9",
+       [](console::Console& con, const auto& frame) {
+         con.set_screen_mode(9);
+         con.draw_line(20, 20, 600, 300, 14, console::LineKind::filled_box);
+         con.draw_circle(320, 170, 100, 4);
+         con.draw_line(0, 175, 639, 175, 15);
+         frame();
+         con.locate(24, 1);
+         con.print_text("a caption");
+         frame();
+         con.reset_text_window();
+         con.locate(25, 1);
+         for (int i = 0; i < 8; ++i) con.print_line(), frame();
+         con.set_palette(14, 2);
+         frame();
+       }},
+      {"the mouse pointer",
+       [](console::Console& con, const auto& frame) {
+         con.locate(3, 3);
+         con.print_text("menu");
+         con.mouse_show();
+         for (int x = 0; x < 80; x += 9) con.mouse_move(x * 8, x / 4 * 8), frame();
+         con.mouse_hide();
+         frame();
+       }},
+  };
+  return table;
+}
+
+const std::vector<Terminal>& terminals() {
+  static const std::vector<Terminal> table = {
+      {ColourDepth::rgb24, {true, true}, 80, 25},       {ColourDepth::rgb24, {}, 80, 25},
+      {ColourDepth::indexed256, {true, false}, 80, 25}, {ColourDepth::ansi16, {false, true}, 80, 25},
+      {ColourDepth::rgb24, {true, true}, 80, 24},       {ColourDepth::indexed256, {false, false}, 80, 24},
+      {ColourDepth::rgb24, {true, true}, 100, 30},
+  };
+  return table;
+}
+
+std::string describe(const Terminal& t) {
+  return std::to_string(t.cols) + "x" + std::to_string(t.rows) + " depth " + std::to_string(static_cast<int>(t.depth)) +
+         (t.features.erase_in_colour ? " erase" : "") + (t.features.repeat ? " repeat" : "");
+}
+
+TEST(TerminalReplay, EveryFrameOfEverySequenceIsShownOnEveryTerminal) {
+  for (const Terminal& terminal : terminals()) {
+    for (const auto& [name, script] : scripts()) {
+      testing_support::ScriptedDevice device;
+      console::Console con(device);
+      Replay replay(terminal);
+      int frames = 0;
+      bool blink_on = true;
+      std::string wrong;
+      script(con, [&] {
+        ++frames;
+        blink_on = !blink_on;
+        if (wrong.empty()) wrong = replay.show(con.video(), blink_on);
+        if (!wrong.empty() && wrong.find(" (frame") == std::string::npos)
+          wrong += " (frame " + std::to_string(frames) + ")";
+      });
+      EXPECT_EQ(wrong, "") << name << " on " << describe(terminal);
+    }
+  }
+}
+
+// Random cells, runs, clears and row moves, many frames in a row: the state the renderer keeps must
+// follow the terminal through all of them.
+TEST(TerminalReplay, RandomChangesStayInStep) {
+  for (const Terminal& terminal : terminals()) {
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto vm = std::make_unique<console::VideoMemory>();
+    Replay replay(terminal);
+    std::string wrong;
+    for (int frame = 0; frame < 300 && wrong.empty(); ++frame) {
+      const int what = pick(6);
+      if (what == 0) {  // a row block moves
+        const int top = 1 + pick(24), bottom = top + pick(26 - top);
+        if (pick(2) == 0) {
+          scroll_down(*vm, top, bottom);
+        } else {
+          for (int r = top - 1; r < bottom - 1; ++r) std::copy_n(vm->cells[r + 1], console::text_cols, vm->cells[r]);
+        }
+      } else if (what == 1) {  // a run of one cell
+        const int row = pick(25), col = pick(80), n = 1 + pick(80 - col);
+        const console::Cell cell{static_cast<std::uint8_t>(pick(3) ? ' ' : 'a' + pick(3)),
+                                 static_cast<std::uint8_t>(pick(16)), static_cast<std::uint8_t>(pick(3)), 0};
+        std::fill_n(&vm->cells[row][col], n, cell);
+      } else if (what == 2 && pick(4) == 0) {  // all cleared
+        for (auto& row : vm->cells) std::fill(std::begin(row), std::end(row), console::Cell{' ', 7, 0, 0});
+      } else {  // a few cells here and there
+        for (int i = 0; i < 1 + pick(20); ++i) {
+          vm->cells[pick(25)][pick(80)] =
+              console::Cell{static_cast<std::uint8_t>(pick(256)), static_cast<std::uint8_t>(pick(16)),
+                            static_cast<std::uint8_t>(pick(16)), static_cast<std::uint8_t>(pick(8) == 0)};
+        }
+      }
+      vm->cursor.visible = static_cast<std::uint8_t>(pick(2));
+      vm->cursor.row = static_cast<std::uint8_t>(1 + pick(25));
+      vm->cursor.col = static_cast<std::uint8_t>(1 + pick(80));
+      wrong = replay.show(*vm, frame % 3 != 0);
+      if (!wrong.empty()) wrong += " (frame " + std::to_string(frame) + ")";
+    }
+    EXPECT_EQ(wrong, "") << describe(terminal);
+  }
+}
+
+}  // namespace
