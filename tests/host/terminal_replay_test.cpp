@@ -19,14 +19,6 @@ using host::terminal::Renderer;
 using host::terminal::TerminalFeatures;
 using testing_support::TerminalScreen;
 
-// Two cells look the same: blanks by their background, half blocks also in the swapped form.
-bool same_look(const TerminalScreen& a, int ar, const TerminalScreen& b, int br, int c) {
-  if (a.at(ar, c) == " " || b.at(br, c) == " ") return a.at(ar, c) == b.at(br, c) && a.bg(ar, c) == b.bg(br, c);
-  if (a.at(ar, c) == b.at(br, c)) return a.fg(ar, c) == b.fg(br, c) && a.bg(ar, c) == b.bg(br, c);
-  const bool halves = (a.at(ar, c) == "▀" && b.at(br, c) == "▄") || (a.at(ar, c) == "▄" && b.at(br, c) == "▀");
-  return halves && a.fg(ar, c) == b.bg(br, c) && a.bg(ar, c) == b.fg(br, c);
-}
-
 struct Terminal {
   ColourDepth depth = ColourDepth::rgb24;
   TerminalFeatures features;
@@ -60,7 +52,7 @@ class Replay {
             return "outside the screen at " + std::to_string(r + 1) + "," + std::to_string(c + 1);
           continue;
         }
-        if (!same_look(screen_, r, reference, r + top, c)) {
+        if (!screen_.same_look(r, c, reference, r + top)) {
           return "cell " + std::to_string(r + top + 1) + "," + std::to_string(c + 1) + " shows \"" + screen_.at(r, c) +
                  "\" on " + std::to_string(screen_.bg(r, c)) + " instead of \"" + reference.at(r + top, c) + "\" on " +
                  std::to_string(reference.bg(r + top, c));

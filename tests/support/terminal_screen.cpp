@@ -13,6 +13,15 @@ bool TerminalScreen::blank() const {
   return std::all_of(cells_.begin(), cells_.end(), [](const Cell& c) { return c.text == " "; });
 }
 
+bool TerminalScreen::same_look(int row, int col, const TerminalScreen& other, int other_row) const {
+  const Cell& a = cell(row, col);
+  const Cell& b = other.cell(other_row, col);
+  if (a.text == " " || b.text == " ") return a.text == b.text && a.bg == b.bg;
+  if (a.text == b.text) return a.fg == b.fg && a.bg == b.bg;
+  const bool halves = (a.text == "▀" && b.text == "▄") || (a.text == "▄" && b.text == "▀");
+  return halves && a.fg == b.bg && a.bg == b.fg;
+}
+
 void TerminalScreen::feed(const char* data, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) byte(static_cast<unsigned char>(data[i]));
 }
@@ -193,6 +202,20 @@ void TerminalScreen::csi(char final) {
     case 'X':
       for (int c = col_; c < std::min(cols_, col_ + n); ++c) cell(row_, c) = erased();
       break;
+    case '@':
+    case 'P': {
+      // Characters inserted at the cursor push the rest of the line right (off the edge); deleted ones pull it left.
+      const auto begin = cells_.begin() + row_ * cols_, end = begin + cols_;
+      const int k = std::min(n, cols_ - col_);
+      if (final == '@') {
+        std::move_backward(begin + col_, end - k, end);
+        std::fill(begin + col_, begin + col_ + k, erased());
+      } else {
+        std::move(begin + col_ + k, end, begin + col_);
+        std::fill(end - k, end, erased());
+      }
+      break;
+    }
     case 'L':
       insert_lines(n, row_);
       break;

@@ -2,7 +2,7 @@
 //
 // It keeps the character and colours of every cell and the cursor, and carries
 // out what a VT-class terminal with line wrap off does with: UTF-8 text, CR, LF,
-// BS, CUP, CUU/CUD/CUF/CUB, CHA, VPA, ED, EL, ECH, IL, DL, REP, IND, RI, SGR
+// BS, CUP, CUU/CUD/CUF/CUB, CHA, VPA, ED, EL, ECH, ICH, DCH, IL, DL, REP, IND, RI, SGR
 // colours (24-bit, 256, 16) and the cursor's visibility. Erasures and inserted
 // lines take the background in force where the terminal does back-colour erase,
 // else the terminal's default. Anything else it is sent (and REP after anything
@@ -36,6 +36,9 @@ class TerminalScreen {
   int rows() const { return rows_; }
   int cols() const { return cols_; }
   bool blank() const;
+  // Cell (row, col) looks like cell (other_row, col) of `other`: blanks by their background, half blocks
+  // also in the swapped form.
+  bool same_look(int row, int col, const TerminalScreen& other, int other_row) const;
   const std::vector<std::string>& not_understood() const { return not_understood_; }
 
  private:

@@ -146,6 +146,18 @@ bool starts_with(const char* text, const char* prefix) { return std::strncmp(tex
 
 }  // namespace
 
+std::uint32_t terminal_colour(ColourDepth depth, std::uint32_t rgb) {
+  switch (depth) {
+    case ColourDepth::rgb24:
+      return rgb;
+    case ColourDepth::indexed256:
+      return static_cast<std::uint32_t>(nearest_indexed(rgb));
+    case ColourDepth::ansi16:
+      return static_cast<std::uint32_t>(nearest_ansi(rgb));
+  }
+  return rgb;
+}
+
 TerminalFeatures terminal_features(const char* term, const char* xterm_version, const char* vte_version) {
   TerminalFeatures features;
   if (term == nullptr) return features;
@@ -198,12 +210,7 @@ void Renderer::set_size(int cols, int rows) {
 
 Look Renderer::compose(const console::VideoMemory& vm, bool blink_on, LookGrid& grid) const {
   std::array<std::uint32_t, 16> colour{};
-  for (int i = 0; i < 16; ++i) {
-    const std::uint32_t rgb = console::ega_rgb(vm.palette[i] & 63);
-    colour[i] = depth_ == ColourDepth::rgb24        ? rgb
-                : depth_ == ColourDepth::indexed256 ? static_cast<std::uint32_t>(nearest_indexed(rgb))
-                                                    : static_cast<std::uint32_t>(nearest_ansi(rgb));
-  }
+  for (int i = 0; i < 16; ++i) colour[i] = terminal_colour(depth_, console::ega_rgb(vm.palette[i] & 63));
   const bool graphics = vm.mode == console::ScreenMode::graphics;
   for (int row = 0; row < console::text_rows; ++row) {
     for (int col = 0; col < console::text_cols; ++col) {

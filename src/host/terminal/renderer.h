@@ -16,6 +16,7 @@
 // changes by scrolling the terminal a line, as the rows moved.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,10 @@ namespace host::terminal {
 
 // VESK_COLOURS (24bit, 256, 16) decides; else COLORTERM saying truecolor or 24bit gives 24-bit, anything else 256.
 ColourDepth choose_colour_depth(const char* vesk_colours, const char* colorterm);
+
+// The colour value a depth writes for 0xRRGGBB: the colour itself in 24-bit, else the index of the nearest of
+// the 256 or 16 colours.
+std::uint32_t terminal_colour(ColourDepth depth, std::uint32_t rgb);
 
 // What the terminal named by TERM can do; XTERM_VERSION and VTE_VERSION (either may be null) tell
 // a real xterm and a VTE terminal from others that also say "xterm". Unknown terminals get neither.

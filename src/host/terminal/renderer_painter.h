@@ -5,7 +5,8 @@
 // per run between writing them, erasing them (ECH, EL: they fill with the background in
 // force where the terminal does back-colour erase) and repeating one character (REP),
 // moves the cursor by whichever of CUP, CHA, VPA, relative moves, CR/LF/BS or rewriting
-// the cells under it is shortest, and moves rows with line delete/insert (DL, IL).
+// the cells under it is shortest, moves rows with line delete/insert (DL, IL) and cells
+// sideways with character delete/insert (DCH, ICH).
 // Painters are plain values: the renderer tries alternatives on copies and keeps the
 // one with the shortest output.
 #pragma once
@@ -78,6 +79,7 @@ class Painter {
   void put(int row, int col, const Look& look);
   bool rewrite_over(int row, int from, int to, std::string& bytes) const;
   void after_write(int row, int col);
+  void slide_row(int row, const LookRow& want);
   // An erasure to the end of a line or of the screen stays inside the 80x25 screen.
   bool wide_erase_ok() const { return cols_ == console::text_cols; }
 
