@@ -23,6 +23,7 @@
 #include "bench_support.h"
 #include "host/raster.h"
 #include "host/terminal/renderer.h"
+#include "support/walk/whole_road.h"
 
 namespace {
 
@@ -225,9 +226,11 @@ class ReplayDevice : public testing_support::ScriptedDevice {
     frames.push_back(Frame{static_cast<int>(frames.size()), out.size(), curses_.written() - before});
   }
 
-  // The screen as an ncurses version of the host draws it: every text cell in the program's own colours,
-  // a picture cell as an upper half block in the colours
-  // of its halves (taken from the fresh renderer's picture), the mouse pointer inverted.
+  // The screen as an ncurses version of the host would draw it, the same whichever renderer is measured:
+  // every text cell in the program's own colours, a picture cell as a half block in the colours of its
+  // halves (taken from the fresh renderer's picture), the mouse pointer inverted. Where the look leaves a
+  // choice, it is made for fewer colour changes along the row: a blank takes the foreground of the cell
+  // before it, and a picture cell is an upper or lower half block, whichever has that cell's colours.
   Curses::Cells cells_of(const TerminalModel& reference, bool blink_on) {
     const console::VideoMemory& vm = video();
     auto colour = [&](int attribute) {
@@ -238,26 +241,30 @@ class ReplayDevice : public testing_support::ScriptedDevice {
     const bool graphics = vm.mode == console::ScreenMode::graphics;
     Curses::Cells cells;
     for (int r = 0; r < console::text_rows; ++r) {
-      int ink = vm.cells[r][0].fg;
+      std::optional<Curses::Cell> before;
       for (int c = 0; c < console::text_cols; ++c) {
         const console::Cell& cell = vm.cells[r][c];
         Curses::Cell& out = cells[r][c];
-        if (graphics && (cell.code == ' ' || cell.code == 0)) {
+        const bool blank = cell.code == ' ' || cell.code == 0;
+        if (graphics && blank) {
           const bool lower = reference.at(r, c) == "▄";
-          out = Curses::Cell{lower ? "▀" : reference.at(r, c), lower ? reference.bg(r, c) : reference.fg(r, c),
-                             lower ? reference.fg(r, c) : reference.bg(r, c)};
-          if (out.text == " ") out.fg = out.bg;
-          continue;
+          const std::uint32_t upper = lower ? reference.bg(r, c) : reference.fg(r, c);
+          const std::uint32_t below = lower ? reference.fg(r, c) : reference.bg(r, c);
+          if (reference.at(r, c) == " ")
+            out = Curses::Cell{" ", before ? before->fg : reference.bg(r, c), reference.bg(r, c)};
+          else if (before && before->fg == below && before->bg == upper)
+            out = Curses::Cell{"▄", below, upper};
+          else
+            out = Curses::Cell{"▀", upper, below};
+        } else {
+          const bool hidden = blank || (cell.blink && !blink_on && !graphics);
+          const std::uint32_t fg = blank && before ? before->fg : colour(cell.fg);
+          out = Curses::Cell{hidden ? " " : console::cp437_to_utf8(cell.code), fg, colour(cell.bg)};
+          if (vm.mouse.shown && r == std::min(vm.mouse.y / 8, console::text_rows - 1) &&
+              c == std::min(vm.mouse.x / 8, console::text_cols - 1))
+            std::swap(out.fg, out.bg);
         }
-        const bool hidden = cell.code == ' ' || cell.code == 0 || (cell.blink && !blink_on && !graphics);
-        // A blank is drawn in the foreground of the character before it on its row, as text with its spaces is
-        // written, so that it needs no colour change of its own.
-        if (cell.code != ' ' && cell.code != 0) ink = cell.fg;
-        out = Curses::Cell{hidden ? " " : console::cp437_to_utf8(cell.code), colour(hidden ? ink : cell.fg),
-                           colour(cell.bg)};
-        if (vm.mouse.shown && r == std::min(vm.mouse.y / 8, console::text_rows - 1) &&
-            c == std::min(vm.mouse.x / 8, console::text_cols - 1))
-          std::swap(out.fg, out.bg);
+        before = out;
       }
     }
     return cells;
@@ -302,40 +309,24 @@ class SettleDevice : public testing_support::ScriptedDevice {
   std::optional<console::TimePoint> complete_;
 };
 
-// The whole road of the end-to-end walk: section 1 (with the sensor browser), then sections 2, 3
-// and 4 each left by "C", the closing screen by "E" and any key.
-std::vector<Key> whole_road(const std::string& archive_time) {
-  auto enters = [](int n) { return std::vector<Key>(static_cast<std::size_t>(n), enter); };
-  const std::vector<Key> escape{Key{"\x1b", "\x1b", false}};
-  const std::vector<Key> section1 = keys_of("1") + enters(1) + keys_of("s") + std::vector<Key>{down, down} + escape +
-                                    enters(1) + keys_of("x") + enters(4);
-  const std::vector<Key> section2 =
-      enters(1 + 4 + 8) + pads_of("1") + keys_of("ab") + enters(1) + keys_of("tolm") + enters(1) + enters(7);
-  const std::vector<Key> section3 =
-      enters(1) + pads_of("8") + enters(2) + pads_of("7") + enters(4) + pads_of("1") + keys_of("y") + enters(3) +
-      pads_of("871") + keys_of("y") + enters(1) + enters(1) + std::vector<Key>{space} + enters(3) + pads_of("83697") +
-      enters(1) + pads_of("4") + keys_of("y") + enters(1) + pads_of("1") + enters(3) + enters(1) + pads_of("2") +
-      enters(4) + keys_of("clr   ") + enters(1) + pads_of("125") + enters(4) + pads_of("9941") + enters(1);
-  const std::vector<Key> section4 = enters(4) + pads_of("458") + enters(6) + pads_of("9995") + keys_of("ab") +
-                                    enters(4) + pads_of("1") + enters(2) + pads_of("3964") + enters(1) + pads_of("4") +
-                                    enters(1) + pads_of("27") + enters(1) + pads_of("8") + enters(2) + pads_of("4") +
-                                    keys_of(archive_time) + enters(2) + pads_of("641") + pads_of("94") + enters(1) +
-                                    pads_of("322") + enters(1) + pads_of("6") + pads_of("1");
-  return to_main_menu() + section1 + keys_of("c") + section2 + keys_of("c") + section3 + keys_of("c") + section4 +
-         keys_of("e") + std::vector<Key>{space};
+// The whole road of the end-to-end walk, as the pseudo-terminal and the scripted device take its keys.
+std::vector<Key> whole_road(std::time_t start) {
+  std::vector<Key> road;
+  for (const testing_support::RoadKey& k : testing_support::whole_road(testing_support::archive_time_for(start))) {
+    if (k.pad != 0)
+      road.push_back(pad_key(k.pad));
+    else if (k.dos == down.dos)
+      road.push_back(down);
+    else
+      road.push_back(typed(k.dos[0]));
+  }
+  return road;
 }
 
 void replay(const char* name, host::terminal::ColourDepth depth, const char* term, double reading) {
   const std::time_t now = std::time(nullptr);
-  // HHMM two local hours back (local standard time is UTC - 6 h): inside the archive's last 12 hours.
-  const std::time_t archive = now - 8 * 3600;
-  std::tm parts{};
-  gmtime_r(&archive, &parts);
-  char archive_time[8];
-  std::snprintf(archive_time, sizeof archive_time, "%02d00", parts.tm_hour);
-
   const console::TimePoint start = console::Clock::from_time_t(now);
-  const std::vector<Key> road = whole_road(archive_time);
+  const std::vector<Key> road = whole_road(now);
   auto script = [&](testing_support::ScriptedDevice& device, const std::vector<double>& waits) {
     for (std::size_t i = 0; i < road.size(); ++i) {
       device.wait(waits[i]);

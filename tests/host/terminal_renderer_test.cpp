@@ -140,3 +140,62 @@ TEST_F(RendererTest, CursorAndMouseReportingFollowTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+using host::terminal::TerminalFeatures;
+
+void write_text(console::VideoMemory& vm, int row, int col, const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    vm.cell(row, col + static_cast<int>(i)) = console::Cell{static_cast<std::uint8_t>(text[i]), 7, 0, 0};
+}
+
+TEST_F(RendererTest, A24RowViewMovesByOneLineWhenRow25IsUsed) {
+  Renderer renderer(ColourDepth::rgb24, false, TerminalFeatures{true, true});
+  renderer.set_size(80, 24);
+  for (int r = 2; r <= 24; ++r) write_text(*vm, r, 1, "row " + std::to_string(r));
+  renderer.update(*vm, true);
+  EXPECT_EQ(renderer.view_top(), 1);
+  write_text(*vm, 25, 1, "the last row");
+  // Rows 2-24 go up a line at the terminal's bottom edge: one line delete, then the new row.
+  EXPECT_EQ(renderer.update(*vm, true), "\x1b[H\x1b[M\x1b[24Hthe last row");
+  EXPECT_EQ(renderer.view_top(), 2);
+  write_text(*vm, 25, 1, "            ");
+  EXPECT_EQ(renderer.update(*vm, true), "\x1b[H\x1b[L");  // the blank row 1 comes back; row 25 goes off the bottom
+  EXPECT_EQ(renderer.view_top(), 1);
+}
+
+TEST_F(RendererTest, ScrolledWindowMovesItsLinesInsteadOfRedrawingThem) {
+  Renderer renderer(ColourDepth::rgb24, false, TerminalFeatures{true, false});
+  renderer.set_size(80, 25);
+  for (int r = 1; r <= 25; ++r)
+    write_text(*vm, r, 1, "line " + std::to_string(r) + " of a long text that fills the row");
+  renderer.update(*vm, true);
+  for (int r = 5; r < 20; ++r) std::copy_n(vm->cells[r], console::text_cols, vm->cells[r - 1]);  // rows 5-20 up
+  std::fill_n(vm->cells[19], console::text_cols, console::Cell{});
+  // Delete a line at row 5, insert one at row 20 so that rows 21-25 stay; the new row 20 is blank already.
+  EXPECT_EQ(renderer.update(*vm, true), "\x1b[5H\x1b[M\x1b[20H\x1b[L");
+}
+
+TEST(TerminalFeatureChoice, EraseAndRepeatOnlyWhereKnown) {
+  using host::terminal::terminal_features;
+  struct Case {
+    const char* term;
+    const char* xterm_version;
+    const char* vte_version;
+    bool erase, repeat;
+  };
+  for (const Case& c :
+       {Case{"xterm-256color", nullptr, nullptr, true, false},
+        Case{"xterm-256color", "XTerm(390)", nullptr, true, true}, Case{"xterm-256color", nullptr, "7600", true, true},
+        Case{"xterm-256color", nullptr, "4800", true, false}, Case{"tmux-256color", nullptr, nullptr, true, true},
+        Case{"screen-256color", "XTerm(390)", "7600", false, false}, Case{"foot", nullptr, nullptr, true, true},
+        Case{"linux", nullptr, nullptr, true, false}, Case{"vt100", nullptr, nullptr, false, false},
+        Case{nullptr, nullptr, nullptr, false, false}}) {
+    const TerminalFeatures f = terminal_features(c.term, c.xterm_version, c.vte_version);
+    EXPECT_EQ(f.erase_in_colour, c.erase) << (c.term ? c.term : "no TERM");
+    EXPECT_EQ(f.repeat, c.repeat) << (c.term ? c.term : "no TERM");
+  }
+}
+
+}  // namespace

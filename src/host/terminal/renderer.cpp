@@ -96,17 +96,24 @@ int equal_cells(const LookRow& a, const LookRow& b) {
   return n;
 }
 
-// The move of a block of rows that, done first, leaves the most cells already right: for every shift, the
-// stretch of rows that gains most from it (cells equal after the move less those equal before).
+// The move of a block of rows that, done first, leaves the most cells already right: for every shift by which
+// some changed row is found whole elsewhere on the terminal, the stretch of rows that gains most from it (cells
+// equal after the move less those equal before).
 std::optional<RowMove> find_row_move(const LookGrid& shown, const LookGrid& want, int rows) {
   // Fewer cells than this are not worth the delete and insert and the moves to them.
   constexpr int least_gain = 24;
+  std::array<bool, 2 * console::text_rows> candidate{};
+  for (int r = 0; r < rows; ++r) {
+    if (want[r] == shown[r]) continue;
+    for (int from = 0; from < rows; ++from)
+      if (from != r && want[r] == shown[from]) candidate[from - r + console::text_rows] = true;
+  }
   std::array<int, console::text_rows> in_place{};
   for (int r = 0; r < rows; ++r) in_place[r] = equal_cells(want[r], shown[r]);
   std::optional<RowMove> best;
   int best_gain = least_gain - 1;
   for (int shift = 1 - rows; shift < rows; ++shift) {
-    if (shift == 0) continue;
+    if (!candidate[shift + console::text_rows]) continue;
     int sum = 0, start = 0;
     for (int r = std::max(0, -shift); r < std::min(rows, rows - shift); ++r) {
       if (sum <= 0) sum = 0, start = r;
@@ -208,10 +215,12 @@ void Renderer::set_size(int cols, int rows) {
   invalidate();
 }
 
-Look Renderer::compose(const console::VideoMemory& vm, bool blink_on, LookGrid& grid) const {
+Renderer::RowsInUse Renderer::compose(const console::VideoMemory& vm, bool blink_on, LookGrid& grid) const {
   std::array<std::uint32_t, 16> colour{};
   for (int i = 0; i < 16; ++i) colour[i] = terminal_colour(depth_, console::ega_rgb(vm.palette[i] & 63));
+  const Look empty{blank, colour[0], colour[0]};
   const bool graphics = vm.mode == console::ScreenMode::graphics;
+  RowsInUse in_use{};
   for (int row = 0; row < console::text_rows; ++row) {
     for (int col = 0; col < console::text_cols; ++col) {
       const console::Cell& cell = vm.cells[row][col];
@@ -225,30 +234,26 @@ Look Renderer::compose(const console::VideoMemory& vm, bool blink_on, LookGrid& 
       } else {
         fg = colour[cell.fg & 15];
         bg = colour[cell.bg & 15];
-        if (cell.blink && !blink_on && !graphics) fg = bg;
       }
-      if (vm.mouse.shown && row == std::min(vm.mouse.y / 8, console::text_rows - 1) &&
-          col == std::min(vm.mouse.x / 8, console::text_cols - 1)) {
-        std::swap(fg, bg);
-      }
-      grid[row][col] = look_of(code, fg, bg, picture);
+      const std::uint32_t ink = cell.blink && !blink_on && !graphics ? bg : fg;  // blinking text in its off phase
+      const bool pointer = vm.mouse.shown && row == std::min(vm.mouse.y / 8, console::text_rows - 1) &&
+                           col == std::min(vm.mouse.x / 8, console::text_cols - 1);
+      grid[row][col] = pointer ? look_of(code, bg, ink, picture) : look_of(code, ink, bg, picture);
+      const Look lit = pointer ? look_of(code, bg, fg, picture) : look_of(code, fg, bg, picture);
+      in_use[row] = in_use[row] || lit != empty;
     }
   }
-  return Look{blank, colour[0], colour[0]};
+  return in_use;
 }
 
 // Which rows a 24-row terminal shows: 2-25 while row 25 holds something (anything unlike an empty cell on
-// attribute 0) or the cursor and row 1 does not, or the cursor is on row 25; 1-24 while row 25 is empty.
+// attribute 0, in either blink phase) or the cursor and row 1 does not, or the cursor is on row 25; 1-24
+// while row 25 is empty.
 // With both rows in use and the cursor on neither, the view stays as it is, so it does not swing.
-int Renderer::choose_top(const LookGrid& screen, const Look& empty, int cursor_row) const {
+int Renderer::choose_top(const RowsInUse& in_use, int cursor_row) const {
   if (rows_ == console::text_rows) return 0;
-  auto used = [&](int row) {
-    for (const Look& look : screen[row])
-      if (look != empty) return true;
-    return false;
-  };
-  const bool last_used = used(console::text_rows - 1) || cursor_row == console::text_rows;
-  const bool first_used = used(0) || cursor_row == 1;
+  const bool last_used = in_use[console::text_rows - 1] || cursor_row == console::text_rows;
+  const bool first_used = in_use[0] || cursor_row == 1;
   if (!last_used) return 0;
   if (cursor_row == console::text_rows || !first_used) return 1;
   return top_;
@@ -283,10 +288,10 @@ Painter Renderer::painted(const LookGrid& want, bool try_alternatives) const {
 
 std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
   LookGrid screen;
-  const Look empty = compose(vm, blink_on, screen);
+  const RowsInUse in_use = compose(vm, blink_on, screen);
   const bool cursor = vm.mode == console::ScreenMode::text && vm.cursor.visible && vm.cursor.row >= 1 &&
                       vm.cursor.row <= console::text_rows && vm.cursor.col >= 1 && vm.cursor.col <= console::text_cols;
-  top_ = choose_top(screen, empty, cursor ? vm.cursor.row : 0);
+  top_ = choose_top(in_use, cursor ? vm.cursor.row : 0);
   LookGrid want{};
   int changed_rows = 0;
   for (int r = 0; r < rows_; ++r) {

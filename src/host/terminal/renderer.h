@@ -16,6 +16,7 @@
 // changes by scrolling the terminal a line, as the rows moved.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,9 +54,11 @@ class Renderer {
   int view_top() const { return top_ + 1; }
 
  private:
-  // Fills `grid` with the look of every screen cell; returns the look of an empty cell.
-  Look compose(const console::VideoMemory& vm, bool blink_on, LookGrid& grid) const;
-  int choose_top(const LookGrid& screen, const Look& empty, int cursor_row) const;
+  // Rows that hold something: a cell unlike an empty one on attribute 0, in either blink phase.
+  using RowsInUse = std::array<bool, console::text_rows>;
+  // Fills `grid` with the look of every screen cell in this blink phase.
+  RowsInUse compose(const console::VideoMemory& vm, bool blink_on, LookGrid& grid) const;
+  int choose_top(const RowsInUse& in_use, int cursor_row) const;
   Painter painted(const LookGrid& want, bool try_alternatives) const;
 
   ColourDepth depth_;

@@ -231,9 +231,13 @@ void Painter::draw_row(int row, const LookRow& want) {
         features_.repeat && ascii(look.blank() ? ' ' : look.code) ? glyph + csi(span - 1, 'b').size() : SIZE_MAX;
     const std::size_t best = std::min({written, erase_line, erase_chars, repeat});
     move_to(row + 1, col + 1);
-    if (span < 2 || by_cells <= best) {
-      put(row, col, look);
-      ++col;
+    if (span < 2 || by_cells <= best) {  // each changed cell of the run on its own
+      for (int k = col; k <= last; ++k) {
+        if (shown[k] == want[k]) continue;
+        move_to(row + 1, k + 1);
+        put(row, k, look);
+      }
+      col = last + 1;
       continue;
     }
     if (best == erase_line || best == erase_chars) {
