@@ -102,12 +102,25 @@ int equal_cells(const LookRow& a, const LookRow& b) {
 std::optional<RowMove> find_row_move(const LookGrid& shown, const LookGrid& want, int rows) {
   // Fewer cells than this are not worth the delete and insert and the moves to them.
   constexpr int least_gain = 24;
+  auto hash = [](const LookRow& row) {
+    std::uint64_t h = 14695981039346656037ULL;
+    for (const Look& look : row)
+      h = (h ^ (look.code | std::uint64_t{look.fg} << 8 | std::uint64_t{look.bg} << 36)) * 1099511628211ULL;
+    return h;
+  };
+  std::array<std::uint64_t, console::text_rows> shown_hash{}, want_hash{};
+  for (int r = 0; r < rows; ++r) shown_hash[r] = hash(shown[r]), want_hash[r] = hash(want[r]);
   std::array<bool, 2 * console::text_rows> candidate{};
+  bool any = false;
   for (int r = 0; r < rows; ++r) {
-    if (want[r] == shown[r]) continue;
-    for (int from = 0; from < rows; ++from)
-      if (from != r && want[r] == shown[from]) candidate[from - r + console::text_rows] = true;
+    if (want_hash[r] == shown_hash[r] && want[r] == shown[r]) continue;
+    for (int from = 0; from < rows; ++from) {
+      if (from != r && want_hash[r] == shown_hash[from] && want[r] == shown[from]) {
+        candidate[from - r + console::text_rows] = any = true;
+      }
+    }
   }
+  if (!any) return std::nullopt;
   std::array<int, console::text_rows> in_place{};
   for (int r = 0; r < rows; ++r) in_place[r] = equal_cells(want[r], shown[r]);
   std::optional<RowMove> best;
@@ -261,28 +274,35 @@ int Renderer::choose_top(const RowsInUse& in_use, int cursor_row) const {
 
 // Draws `want` on a copy of the painter; for a frame that changes several rows also after moving the rows
 // that moved, and on a cleared screen, keeping the shortest.
-Painter Renderer::painted(const LookGrid& want, bool try_alternatives) const {
+Painter Renderer::painted(const LookGrid& want, int changed_rows) const {
   auto draw = [&](Painter p) {
     for (int r = 0; r < rows_; ++r)
       if (p.shown()[r] != want[r]) p.draw_row(r, want[r]);
     return p;
   };
   Painter best = draw(painter_);
-  if (!try_alternatives) return best;
+  // Moving rows or clearing pays only when several rows change.
+  if (changed_rows < 3) return best;
   auto keep_shorter = [&](Painter p) {
     if (p.written() < best.written()) best = std::move(p);
   };
-  Painter moved = painter_;
-  for (int i = 0; i < 3; ++i) {  // a few blocks of rows may have moved, each its own way
-    const std::optional<RowMove> move = find_row_move(moved.shown(), want, rows_);
-    if (!move) break;
-    const int n = std::abs(move->shift);
-    const int incoming = move->shift > 0 ? move->bottom - n + 1 : move->top;
-    moved.move_rows(move->top, move->bottom, move->shift, common_blank(want, incoming, incoming + n));
+  if (find_row_move(painter_.shown(), want, rows_)) {
+    Painter moved = painter_;
+    for (int i = 0; i < 3; ++i) {  // a few blocks of rows may have moved, each its own way
+      const std::optional<RowMove> move = find_row_move(moved.shown(), want, rows_);
+      if (!move) break;
+      const int n = std::abs(move->shift);
+      const int incoming = move->shift > 0 ? move->bottom - n + 1 : move->top;
+      moved.move_rows(move->top, move->bottom, move->shift, common_blank(want, incoming, incoming + n));
+    }
+    keep_shorter(draw(std::move(moved)));
   }
-  if (moved.written() > 0) keep_shorter(draw(std::move(moved)));
-  Painter cleared = painter_;
-  if (cleared.clear(common_blank(want, 0, rows_))) keep_shorter(draw(std::move(cleared)));
+  // A clear pays only when most of the screen is new.
+  constexpr int many_rows = console::text_rows / 2;
+  if (changed_rows >= many_rows) {
+    Painter cleared = painter_;
+    if (cleared.clear(common_blank(want, 0, rows_))) keep_shorter(draw(std::move(cleared)));
+  }
   return best;
 }
 
@@ -305,8 +325,7 @@ std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
     mouse_reporting_ = mouse;
   }
   if (changed_rows > 0) {
-    // Moving rows or clearing pays only when several rows change.
-    painter_ = painted(want, changed_rows >= 3);
+    painter_ = painted(want, changed_rows);
     const std::string body = painter_.take();
     // A long update is drawn with the cursor hidden, so it does not flicker over the cells being drawn.
     constexpr std::size_t long_update = 256;

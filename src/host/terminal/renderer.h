@@ -59,7 +59,7 @@ class Renderer {
   // Fills `grid` with the look of every screen cell in this blink phase.
   RowsInUse compose(const console::VideoMemory& vm, bool blink_on, LookGrid& grid) const;
   int choose_top(const RowsInUse& in_use, int cursor_row) const;
-  Painter painted(const LookGrid& want, bool try_alternatives) const;
+  Painter painted(const LookGrid& want, int changed_rows) const;
 
   ColourDepth depth_;
   bool steady_cursor_;

@@ -164,37 +164,31 @@ void Painter::move_to(int row, int col) {
 // deletes (DCH) or inserts (ICH) characters there when that leaves enough cells right.
 void Painter::slide_row(int row, const LookRow& want) {
   if (!wide_erase_ok()) return;  // the cells beyond the screen's edge would slide in and out
-  LookRow& shown = shown_[row];
-  int from = 0;
-  while (from < cols && shown[from] == want[from]) ++from;
-  if (from >= cols - 1) return;
-  const Look incoming = features_.erase_in_colour && pen_bg_ ? Look{' ', *pen_bg_, *pen_bg_} : Look{};
-  auto slid = [&](int shift) {  // the row after moving cells from..79 right by `shift` (left when negative)
-    LookRow out = shown;
-    for (int c = from; c < cols; ++c) {
-      const int source = c - shift;
-      out[c] = source >= from && source < cols ? shown[source] : incoming;
-    }
-    return out;
-  };
   // Fewer cells than this are not worth the sequence and the moves around it.
   constexpr int least_gain = 6;
+  LookRow& shown = shown_[row];
+  int from = 0, changed = 0;
+  while (from < cols && shown[from] == want[from]) ++from;
+  for (int c = from; c < cols; ++c) changed += shown[c] == want[c] ? 0 : 1;
+  if (changed < least_gain) return;
+  const Look incoming = features_.erase_in_colour && pen_bg_ ? Look{' ', *pen_bg_, *pen_bg_} : Look{};
+  // What cell c shows after cells from..79 moved right by `shift` (left when negative).
+  auto after = [&](int c, int shift) -> const Look& {
+    const int source = c - shift;
+    return source >= from && source < cols ? shown[source] : incoming;
+  };
   int best_gain = least_gain - 1, best_shift = 0;
-  const int before = [&] {
-    int n = 0;
-    for (int c = from; c < cols; ++c) n += shown[c] == want[c] ? 1 : 0;
-    return n;
-  }();
   for (int shift : {-4, -3, -2, -1, 1, 2, 3, 4}) {
-    const LookRow after = slid(shift);
-    int gain = -before;
-    for (int c = from; c < cols; ++c) gain += after[c] == want[c] ? 1 : 0;
+    int gain = -(cols - from - changed);
+    for (int c = from; c < cols; ++c) gain += after(c, shift) == want[c] ? 1 : 0;
     if (gain > best_gain) best_gain = gain, best_shift = shift;
   }
   if (best_shift == 0) return;
   move_to(row + 1, from + 1);
   out_ += csi(std::abs(best_shift), best_shift > 0 ? '@' : 'P');
-  shown = slid(best_shift);
+  LookRow slid = shown;
+  for (int c = from; c < cols; ++c) slid[c] = after(c, best_shift);
+  shown = slid;
 }
 
 void Painter::draw_row(int row, const LookRow& want) {

@@ -50,18 +50,25 @@ class RoadDevice : public testing_support::ScriptedDevice {
     const console::VideoMemory& vm = video();
     const bool first = row_holds_something(vm, 0), last = row_holds_something(vm, console::text_rows - 1);
     both_ends += first && last ? 1 : 0;
+    last_used += last ? 1 : 0;
     for (Replay& replay : replays) {
       const std::string wrong = replay.show(vm);
       if (!wrong.empty() && this->wrong.empty()) this->wrong = wrong + " (frame " + std::to_string(frames) + ")";
       // The row out of a 24-row view must be empty, but where rows 1 and 25 both hold something.
       if (replay.rows() == console::text_rows || (first && last)) continue;
       const int hidden = replay.renderer().view_top() == 1 ? console::text_rows - 1 : 0;
+      if (&replay == &replays[1]) {
+        lower_view += hidden == 0 ? 1 : 0;
+        switches += hidden != hidden_before ? 1 : 0;
+        hidden_before = hidden;
+      }
       if (row_holds_something(vm, hidden) && lost.empty())
         lost = "row " + std::to_string(hidden + 1) + " out of view at frame " + std::to_string(frames);
     }
   }
   std::vector<Replay> replays;
-  int frames = 0, both_ends = 0;
+  int frames = 0, both_ends = 0, last_used = 0;
+  int lower_view = 0, switches = 0, hidden_before = console::text_rows - 1;  // of the first 24-row terminal
   std::string wrong, lost;
 };
 
@@ -87,7 +94,9 @@ TEST(TerminalRoad, EveryFrameOfTheWholeRoadIsShownAndInViewOn24Rows) {
   EXPECT_TRUE(walked.ended);
   EXPECT_EQ(device.wrong, "");
   EXPECT_EQ(device.lost, "");
-  std::printf("%d frames; rows 1 and 25 both hold something in %d of them\n", device.frames, device.both_ends);
+  std::printf(
+      "%d frames; row 25 holds something in %d, rows 1 and 25 both in %d; rows 2-25 in view in %d, %d switches\n",
+      device.frames, device.last_used, device.both_ends, device.lower_view, device.switches);
 }
 
 }  // namespace
