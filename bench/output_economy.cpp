@@ -157,7 +157,7 @@ class ReplayDevice : public testing_support::ScriptedDevice {
   ReplayDevice(console::TimePoint start, host::terminal::ColourDepth depth, const char* term)
       : ScriptedDevice(start),
         depth_(depth),
-        renderer_(depth, false, host::terminal::terminal_features("xterm", "XTerm(390)", nullptr)),
+        renderer_(depth, false, host::terminal::TerminalFeatures{true, true}),
         curses_(term, depth == host::terminal::ColourDepth::rgb24) {
     renderer_.set_size(console::text_cols, console::text_rows);
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "host/terminal/renderer.h"
 
@@ -180,21 +182,31 @@ TEST_F(RendererTest, ScrolledWindowMovesItsLinesInsteadOfRedrawingThem) {
 TEST(TerminalFeatureChoice, EraseAndRepeatOnlyWhereKnown) {
   using host::terminal::terminal_features;
   struct Case {
-    const char* term;
-    const char* xterm_version;
-    const char* vte_version;
+    std::map<std::string, std::string> environment;
     bool erase, repeat;
   };
-  for (const Case& c :
-       {Case{"xterm-256color", nullptr, nullptr, true, false},
-        Case{"xterm-256color", "XTerm(390)", nullptr, true, true}, Case{"xterm-256color", nullptr, "7600", true, true},
-        Case{"xterm-256color", nullptr, "4800", true, false}, Case{"tmux-256color", nullptr, nullptr, true, true},
-        Case{"screen-256color", "XTerm(390)", "7600", false, false}, Case{"foot", nullptr, nullptr, true, true},
-        Case{"linux", nullptr, nullptr, true, false}, Case{"vt100", nullptr, nullptr, false, false},
-        Case{nullptr, nullptr, nullptr, false, false}}) {
-    const TerminalFeatures f = terminal_features(c.term, c.xterm_version, c.vte_version);
-    EXPECT_EQ(f.erase_in_colour, c.erase) << (c.term ? c.term : "no TERM");
-    EXPECT_EQ(f.repeat, c.repeat) << (c.term ? c.term : "no TERM");
+  const std::vector<Case> cases = {
+      {{{"TERM", "xterm-256color"}}, true, false},
+      {{{"TERM", "xterm-256color"}, {"XTERM_VERSION", "XTerm(390)"}}, true, true},
+      {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "7600"}}, true, true},
+      {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "4800"}}, true, false},
+      {{{"TERM", "xterm-256color"}, {"TMUX", "/tmp/tmux-0/default,1,0"}}, false, true},  // TERM set wrong in tmux
+      {{{"TERM", "tmux-256color"}}, false, true},
+      {{{"TERM", "screen-256color"}, {"XTERM_VERSION", "XTerm(390)"}}, false, false},
+      {{{"TERM", "xterm-256color"}, {"STY", "1234.pts-0"}}, false, false},
+      {{{"TERM", "foot"}}, true, true},
+      {{{"TERM", "linux"}}, true, false},
+      {{{"TERM", "vt100"}}, false, false},
+      {{}, false, false},
+  };
+  for (const Case& c : cases) {
+    const TerminalFeatures f = terminal_features([&](const char* name) -> const char* {
+      const auto found = c.environment.find(name);
+      return found == c.environment.end() ? nullptr : found->second.c_str();
+    });
+    const std::string term = c.environment.count("TERM") ? c.environment.at("TERM") : "no TERM";
+    EXPECT_EQ(f.erase_in_colour, c.erase) << term << " " << c.environment.size();
+    EXPECT_EQ(f.repeat, c.repeat) << term << " " << c.environment.size();
   }
 }
 

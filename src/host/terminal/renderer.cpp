@@ -178,17 +178,24 @@ std::uint32_t terminal_colour(ColourDepth depth, std::uint32_t rgb) {
   return rgb;
 }
 
-TerminalFeatures terminal_features(const char* term, const char* xterm_version, const char* vte_version) {
+TerminalFeatures terminal_features(const std::function<const char*(const char*)>& environment) {
   TerminalFeatures features;
+  const char* term = environment("TERM");
   if (term == nullptr) return features;
-  // GNU screen (TERM=screen*) erases in the default colour unless told otherwise and has no REP.
-  for (const char* name : {"xterm", "tmux", "linux", "foot", "alacritty", "wezterm", "rxvt", "vte", "gnome", "konsole"})
+  // Inside tmux (TMUX set, whatever TERM says) erasures fill with colour on the screen, but erased cells at a
+  // line's end stay empty ones, whose colour its pane captures (and so the tests that read them) do not show:
+  // there blanks are written, repeated. GNU screen (STY set) erases in the default colour and has no REP.
+  if (environment("STY") != nullptr || starts_with(term, "screen")) return features;
+  if (environment("TMUX") != nullptr || starts_with(term, "tmux")) return TerminalFeatures{false, true};
+  for (const char* name : {"xterm", "linux", "foot", "alacritty", "wezterm", "rxvt", "vte", "gnome", "konsole"})
     features.erase_in_colour = features.erase_in_colour || starts_with(term, name);
-  // REP is new enough that many terminals calling themselves xterm lack it: only those known to have it.
-  for (const char* name : {"tmux", "foot", "xterm-kitty", "alacritty", "wezterm", "xterm-ghostty"})
+  // REP is new enough that many terminals calling themselves xterm lack it: only those known to have it (a real
+  // xterm sets XTERM_VERSION, a VTE terminal VTE_VERSION).
+  for (const char* name : {"foot", "xterm-kitty", "alacritty", "wezterm", "xterm-ghostty"})
     features.repeat = features.repeat || starts_with(term, name);
-  const bool vte_with_repeat = vte_version != nullptr && std::atoi(vte_version) >= 5200;
-  if (starts_with(term, "xterm") && (xterm_version != nullptr || vte_with_repeat)) features.repeat = true;
+  const char* vte = environment("VTE_VERSION");
+  if (starts_with(term, "xterm") && (environment("XTERM_VERSION") != nullptr || (vte && std::atoi(vte) >= 5200)))
+    features.repeat = true;
   return features;
 }
 

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,9 +34,9 @@ ColourDepth choose_colour_depth(const char* vesk_colours, const char* colorterm)
 // the 256 or 16 colours.
 std::uint32_t terminal_colour(ColourDepth depth, std::uint32_t rgb);
 
-// What the terminal named by TERM can do; XTERM_VERSION and VTE_VERSION (either may be null) tell
-// a real xterm and a VTE terminal from others that also say "xterm". Unknown terminals get neither.
-TerminalFeatures terminal_features(const char* term, const char* xterm_version, const char* vte_version);
+// What the terminal can do, from the environment (TERM, and TMUX, STY, XTERM_VERSION, VTE_VERSION that tmux,
+// GNU screen, a real xterm and VTE terminals set). Unknown terminals get neither feature.
+TerminalFeatures terminal_features(const std::function<const char*(const char*)>& environment);
 
 class Renderer {
  public:

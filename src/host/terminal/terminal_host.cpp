@@ -121,7 +121,7 @@ class TerminalHost {
       : session_(session),
         tty_(tty),
         renderer_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM")), session.settings.no_blink,
-                  terminal_features(std::getenv("TERM"), std::getenv("XTERM_VERSION"), std::getenv("VTE_VERSION"))) {}
+                  terminal_features(std::getenv)) {}
 
   HostEnd run() {
     tty_.enter();
