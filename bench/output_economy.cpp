@@ -166,7 +166,7 @@ class ReplayDevice : public testing_support::ScriptedDevice {
     ScriptedDevice::present();
     draw(blink_turns(now()) % 2 == 0);
   }
-  bool wait_event(console::TimePoint deadline) override {
+  bool wait_event(console::Instant deadline) override {
     const long long before = blink_turns(now());
     const bool event = ScriptedDevice::wait_event(deadline);
     if (host::has_blinking_text(video())) {
