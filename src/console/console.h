@@ -209,4 +209,17 @@ class Console {
   MouseState press_;  // the last press, until mouse_state() has reported it
 };
 
+// While it lives the program waits for a key of the numeric keypad, which a display host can see (and tell the
+// trainee when the keypad sends cursor keys instead).
+class KeypadWait {
+ public:
+  explicit KeypadWait(Console& con) : vm_(con.video()) { vm_.keypad_wait = 1; }
+  ~KeypadWait() { vm_.keypad_wait = 0; }
+  KeypadWait(const KeypadWait&) = delete;
+  KeypadWait& operator=(const KeypadWait&) = delete;
+
+ private:
+  VideoMemory& vm_;
+};
+
 }  // namespace console

@@ -50,6 +50,7 @@ struct VideoMemory {
   std::atomic<std::uint32_t> changes{0};  // bumped whenever something visible changed
   ScreenMode mode = ScreenMode::text;
   std::uint8_t keyboard_flags = 0;  // 0x80 Insert, 0x40 Caps Lock, 0x20 Num Lock
+  std::uint8_t keypad_wait = 0;     // 1 while the program waits for a key of the numeric keypad
   std::uint8_t palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
   Cursor cursor;
   MousePointer mouse;

@@ -14,7 +14,7 @@ A computer-based training tutorial for the VESK automated weather-observing
 system: its sensors and data collection, its Operator Interface Device (OID)
 and the one-minute screen, SPECI reports and editing, manual mode, archives
 and the phone feature. It runs in a window when a display is available and in
-the terminal otherwise (at least 80 columns by 25 rows).
+the terminal otherwise (at least 80 columns by 24 rows).
 
 Options:
   /?              show the tutorial's own version screen

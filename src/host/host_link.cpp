@@ -21,11 +21,11 @@ namespace host {
 
 namespace {
 
-constexpr std::size_t video_bytes = sizeof(console::VideoMemory);
+constexpr std::size_t video_bytes = sizeof(LinkMemory);
 
-console::VideoMemory* map_video(int fd) {
+LinkMemory* map_video(int fd) {
   void* address = mmap(nullptr, video_bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  return address == MAP_FAILED ? nullptr : static_cast<console::VideoMemory*>(address);
+  return address == MAP_FAILED ? nullptr : static_cast<LinkMemory*>(address);
 }
 
 std::optional<int> parse_fd(std::string_view text) {
@@ -94,13 +94,13 @@ std::optional<SharedVideo> SharedVideo::create() {
     close(fd);
     return std::nullopt;
   }
-  console::VideoMemory* vm = map_video(fd);
-  if (vm == nullptr) {
+  LinkMemory* memory = map_video(fd);
+  if (memory == nullptr) {
     close(fd);
     return std::nullopt;
   }
-  new (vm) console::VideoMemory{};
-  return SharedVideo(fd, vm);
+  new (memory) LinkMemory{};
+  return SharedVideo(fd, memory);
 }
 
 std::optional<SharedVideo> SharedVideo::attach(int memfd) {
@@ -108,22 +108,22 @@ std::optional<SharedVideo> SharedVideo::attach(int memfd) {
   if (fstat(memfd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) != video_bytes) {
     return std::nullopt;
   }
-  console::VideoMemory* vm = map_video(memfd);
-  if (vm == nullptr) return std::nullopt;
-  if (vm->magic != console::video_memory_magic) {
-    munmap(vm, video_bytes);
+  LinkMemory* memory = map_video(memfd);
+  if (memory == nullptr) return std::nullopt;
+  if (memory->video.magic != console::video_memory_magic) {
+    munmap(memory, video_bytes);
     return std::nullopt;
   }
-  return SharedVideo(memfd, vm);
+  return SharedVideo(memfd, memory);
 }
 
-SharedVideo::SharedVideo(SharedVideo&& other) noexcept : fd_(other.fd_), vm_(other.vm_) {
+SharedVideo::SharedVideo(SharedVideo&& other) noexcept : fd_(other.fd_), memory_(other.memory_) {
   other.fd_ = -1;
-  other.vm_ = nullptr;
+  other.memory_ = nullptr;
 }
 
 SharedVideo::~SharedVideo() {
-  if (vm_ != nullptr) munmap(vm_, video_bytes);
+  if (memory_ != nullptr) munmap(memory_, video_bytes);
   if (fd_ >= 0) close(fd_);
 }
 
@@ -172,6 +172,12 @@ std::optional<HostLinkDevice> HostLinkDevice::open(const std::string& variable_v
   return HostLinkDevice(std::move(*video), *socket);
 }
 
+// Nobody sees or types any more. A host that was killed could not restore its terminal: the program can.
+void HostLinkDevice::host_gone() {
+  terminal::restore_after_host(video_.terminal_restore());
+  throw console::ProgramEnd{1};
+}
+
 void HostLinkDevice::read_waiting() {
   for (;;) {
     console::InputEvent event;
@@ -179,7 +185,7 @@ void HostLinkDevice::read_waiting() {
     if (n == static_cast<ssize_t>(sizeof event)) {
       events_.push_back(event);
     } else if (n == 0) {
-      throw console::ProgramEnd{1};  // the host is gone: nobody sees or types any more
+      host_gone();
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0) {
@@ -187,7 +193,7 @@ void HostLinkDevice::read_waiting() {
         may_have_input_ = false;
         return;
       }
-      throw console::ProgramEnd{1};
+      host_gone();
     }
   }
 }

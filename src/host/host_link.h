@@ -16,6 +16,7 @@
 #include <string>
 
 #include "console/device.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace host {
 
@@ -30,6 +31,13 @@ struct ProgramMessage {
   std::int32_t duration_ms = 0;  // tone
 };
 
+// What the shared memory file holds: the video memory, and what a terminal host
+// leaves for the program to restore the terminal should the host be killed.
+struct LinkMemory {
+  console::VideoMemory video;
+  terminal::TerminalRestore terminal;
+};
+
 // The shared video memory, mapped into this process.
 class SharedVideo {
  public:
@@ -42,13 +50,14 @@ class SharedVideo {
   SharedVideo(const SharedVideo&) = delete;
   ~SharedVideo();
 
-  console::VideoMemory& video() const { return *vm_; }
+  console::VideoMemory& video() const { return memory_->video; }
+  terminal::TerminalRestore& terminal_restore() const { return memory_->terminal; }
   int fd() const { return fd_; }
 
  private:
-  SharedVideo(int fd, console::VideoMemory* vm) : fd_(fd), vm_(vm) {}
+  SharedVideo(int fd, LinkMemory* memory) : fd_(fd), memory_(memory) {}
   int fd_;
-  console::VideoMemory* vm_;
+  LinkMemory* memory_;
 };
 
 // Both ends of a new link, as the starting process holds them before it forks.
@@ -105,7 +114,8 @@ class HostLinkDevice : public console::Device {
   void chain_to(const std::string& program_path, const std::string& handover) override;
 
  private:
-  void read_waiting();  // moves every event the socket holds into `events_`
+  void read_waiting();            // moves every event the socket holds into `events_`
+  [[noreturn]] void host_gone();  // puts the terminal back if the host left it changed, and ends
   SharedVideo video_;
   int socket_;
   std::deque<console::InputEvent> events_;

@@ -38,6 +38,16 @@ constexpr const char* no_display_message =
 
 enum class Display { none, window, terminal };
 
+// A terminal that cannot place text (TERM dumb, unknown or unset) cannot show the screens.
+std::string unusable_terminal_message() {
+  const char* term = std::getenv("TERM");
+  const std::string which = term != nullptr && *term != '\0' ? "(TERM=" + std::string(term) + ")" : "(TERM is not set)";
+  return "vesk: this terminal " + which +
+         " cannot show the tutorial: it cannot place text on the screen.\n"
+         "Start the tutorial in a window (VESK_DISPLAY=sdl on a desktop) or in another terminal, such as xterm,\n"
+         "GNOME Terminal or Konsole.\n";
+}
+
 bool is_set(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
@@ -114,6 +124,7 @@ int start_under_host(Display display, const std::vector<std::string>& args, Prog
   forbid_exec();  // where the kernel has no seccomp, the window module's own care is all there is
   fcntl(errors[0], F_SETFL, O_NONBLOCK);
   Session session{link->video.video(), link->host_socket, errors[0], {}, program, settings.settings, {}};
+  session.terminal_restore = &link->video.terminal_restore();
 
   const HostEnd end = run_host(display, session);
   if (!end.started || end.signal != 0) kill(program, SIGTERM);
@@ -148,6 +159,10 @@ int run_program(int argc, char** argv, ProgramEntry entry) {
   const Display display = choose_display();
   if (display == Display::none) {
     write_all(STDERR_FILENO, no_display_message);
+    return 1;
+  }
+  if (display == Display::terminal && !terminal::can_place_text(std::getenv("TERM"))) {
+    write_all(STDERR_FILENO, unusable_terminal_message());
     return 1;
   }
   return start_under_host(display, args, entry);

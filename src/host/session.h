@@ -9,6 +9,7 @@
 
 #include "console/video_memory.h"
 #include "host/settings.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace host {
 
@@ -19,7 +20,8 @@ struct Session {
   std::string errors;  // what the program wrote to stderr so far
   pid_t program = 0;   // the program's process, whichever program it runs now
   Settings settings;
-  std::string notes;  // the host's own lines for stderr, shown after the program's
+  std::string notes;                                      // the host's own lines for stderr, shown after the program's
+  terminal::TerminalRestore* terminal_restore = nullptr;  // where a terminal host leaves how to restore it
 
   // Reads what the program wrote to stderr without blocking (keeps the first megabyte).
   void drain_errors();

@@ -161,6 +161,7 @@ void unhighlight_cell(console::Console& con, char key) { recolour_cell(con, key,
 
 void wait_for_keypad_key(console::Console& con, char key, const ClockRefresh& clock) {
   const std::string wanted(1, key);
+  const console::KeypadWait keypad(con);
   for (;;) {
     if (clock) clock(con);
     if (con.read_key() == wanted) return;

@@ -59,6 +59,7 @@ void erase_sign_request(console::Console& con) {
 
 // The keypad wait for SIGN, without the clock; a wrong key brings up the hint.
 void wait_for_sign(console::Console& con) {
+  const console::KeypadWait keypad(con);
   for (;;) {
     const std::string key = con.read_key();
     if (key == "1") return;

@@ -63,6 +63,9 @@ class Pane:
     def alternate_screen_on(self):
         return self.tmux("display-message", "-t", self.name, "-p", "#{alternate_on}").strip() == "1"
 
+    def title(self):
+        return self.tmux("display-message", "-t", self.name, "-p", "#{pane_title}").strip()
+
     def shell_pid(self):
         return int(self.tmux("display-message", "-t", self.name, "-p", "#{pane_pid}").strip())
 

@@ -1,4 +1,4 @@
-"""vesktut under the terminal host in a real terminal (tmux, 80x25)."""
+"""vesktut under the terminal host in a real terminal (tmux, 80x25, and 80x24 where said)."""
 import os
 import shutil
 import signal
@@ -34,12 +34,12 @@ def version_screen():
 
 def escape_then_digit():
     """Esc and then a digit within a moment is a function key (Esc 2: F2, the main menu); Esc alone is Esc (it
-    leaves the main menu and the program, leaving a blank screen behind). Cursor keys sent while the keypad is
-    meant to give digits earn a hint on leaving."""
+    leaves the main menu and the program, leaving a blank screen behind). A cursor key where no keypad key is
+    awaited earns no hint."""
     pane = Pane([PROGRAM], ENV)
     try:
         pane.wait_text("Press the <SPACE BAR> to begin")
-        pane.keys("Up")  # what a keypad 8 sends with Num Lock off
+        pane.keys("Up")
         pane.keys("Escape")
         time.sleep(0.15)  # later than the wait for the rest of a sequence, within the digit's time
         pane.keys("2")
@@ -49,11 +49,96 @@ def escape_then_digit():
         screen = pane.exit_line()
         check(time.monotonic() - started < 3.0, "Esc alone took too long")
         restored(screen, 0)
-        lines = screen.splitlines()
-        hint = [line for line in lines if "sent cursor keys" in line]
+        check("sent cursor keys" not in screen, "a keypad hint for a cursor key at the title screen:\n" + screen)
+        check("Press a menu choice" not in screen, "the cleared screen left text behind:\n" + screen)
+    finally:
+        pane.close()
+
+
+def opening(pane):
+    """The title, About and notes screens: on to the main menu."""
+    pane.wait_text("Press the <SPACE BAR> to begin")
+    pane.keys("Space")
+    pane.wait_text("Press ENTER to continue")
+    pane.keys("Enter")
+    pane.wait_text("Strike the ENTER key to proceed")
+    pane.keys("Enter")
+    pane.wait_text("Press a menu choice")
+
+
+def keypad_hint():
+    """A cursor key while the lesson waits for a keypad key (GENOB, section 3) earns one hint on leaving."""
+    pane = Pane([PROGRAM], ENV)
+    try:
+        opening(pane)
+        pane.keys("3")
+        pane.wait_text("Section 3")
+        pane.keys("Enter")
+        pane.wait_text("on the Auxiliary keypad", timeout=20)
+        pane.keys("Up", "Up")  # what a keypad 8 sends with Num Lock off
+        pane.keys("F10")
+        screen = pane.exit_line()
+        restored(screen, 0)
+        hint = [line for line in screen.splitlines() if "sent cursor keys" in line]
         check(hint == ["vesk: the keypad sent cursor keys; press Num Lock to switch it on for digits."],
               "no keypad hint, or more than one:\n" + screen)
-        check("Press a menu choice" not in screen, "the cleared screen left text behind:\n" + screen)
+    finally:
+        pane.close()
+
+
+def suspended_and_resumed():
+    """Ctrl-Z gives the shell back with the terminal restored; fg brings the same screen back, and it goes on."""
+    pane = Pane(["bash", "--norc", "--noprofile", "-i"], ENV, report=False)
+    try:
+        quoted = "'" + PROGRAM.replace("'", "'\\''") + "'"
+        pane.keys("-l", quoted)
+        pane.keys("Enter")
+        pane.wait_text("Press the <SPACE BAR> to begin")
+        pane.keys("Space")
+        pane.wait_text("Press ENTER to continue")  # the About screen: nothing on it moves
+        time.sleep(0.5)
+        before = pane.screen()
+        check(pane.title().startswith("VESK Tutorial - CAPS NUM"), "the title shows no lock state: " + pane.title())
+        pane.keys("C-z")
+        wait_for("the shell's prompt", lambda: "Stopped" in pane.screen() and not pane.alternate_screen_on())
+        pane.keys("-l", "fg")
+        pane.keys("Enter")
+        wait_for("the same screen back", lambda: pane.alternate_screen_on() and pane.screen() == before)
+        pane.keys("Enter")
+        pane.wait_text("Strike the ENTER key to proceed")
+        pane.keys("F10")
+        wait_for("the end", lambda: not pane.alternate_screen_on())
+        pane.keys("-l", "echo EXIT=$?")  # the status of the job that fg continued
+        pane.keys("Enter")
+        pane.wait_text("EXIT=0")
+    finally:
+        pane.close()
+
+
+def in_24_rows():
+    """An 80x24 terminal is asked to grow (tmux does not) and then shows the tutorial in 24 rows."""
+    pane = Pane([PROGRAM], ENV)
+    try:
+        pane.tmux("resize-window", "-t", pane.name, "-x", "80", "-y", "24")  # within the pane's wait before it starts
+        title = pane.wait_text("Press the <SPACE BAR> to begin")
+        check("HALDRIM MID-CONTINENT ARPT" in title.splitlines()[0], title)
+        check(b"\x1b[8;25;80t" in pane.raw_output(), "the terminal was not asked to grow")
+        opening(pane)
+        pane.keys("F10")
+        restored(pane.exit_line(), 0)
+    finally:
+        pane.close()
+
+
+def dumb_terminal():
+    """A terminal that cannot place text gets a message saying so and what to do, and no screen."""
+    pane = Pane([PROGRAM], dict(ENV, TERM="dumb"))
+    try:
+        screen = pane.exit_line()
+        check("EXIT=1" in screen, "exit status 1 expected:\n" + screen)
+        check("vesk: this terminal (TERM=dumb) cannot show the tutorial" in screen, screen)
+        check("Start the tutorial in a window" in " ".join(screen.split()), screen)
+        check(b"\x1b[?1049h" not in pane.raw_output(), "the screen was set up all the same")
     finally:
         pane.close()
 
@@ -134,6 +219,10 @@ def missing_sibling():
 
 version_screen()
 escape_then_digit()
+keypad_hint()
+suspended_and_resumed()
+in_24_rows()
+dumb_terminal()
 quick_exit()
 muted_and_still()
 missing_sibling()

@@ -2,21 +2,34 @@
 import os
 import re
 import signal
+import subprocess
 import sys
 import time
 
 from faults_support import (Terminal, alive, check, host_and_program, need, only_shell_lines, restored, run_tests,
-                            TITLE)
+                            to_main_menu, wait_for, TITLE)
 
 need("tmux")
 PROGRAM = sys.argv[1]
 
 
+def pane_modes(pane):
+    """The pane's terminal: its line discipline and what the terminal has switched on."""
+    tty = pane.tmux("display-message", "-t", pane.name, "-p", "#{pane_tty}").strip()
+    modes = subprocess.run(["stty", "-F", tty, "-a"], capture_output=True, text=True, check=True).stdout
+    flags = pane.tmux("display-message", "-t", pane.name, "-p",
+                      "alternate=#{alternate_on} mouse=#{mouse_any_flag}#{mouse_sgr_flag} cursor=#{cursor_flag}")
+    return modes.replace(";", " ").split(), flags.strip()
+
+
 def host_killed():
-    """SIGKILL to the host: nothing can restore the terminal, but the program must not outlive it."""
-    pane = Terminal([PROGRAM])
+    """SIGKILL to the host in the main menu (mouse reports on): the program does not outlive it, and puts the
+    terminal back as it was before it ends: cooked and echoing, main screen, no mouse reports, cursor shown."""
+    pane = Terminal([PROGRAM], report=False)
     try:
-        pane.wait_text(TITLE)
+        to_main_menu(pane)
+        modes, flags = pane_modes(pane)
+        check("-icanon" in modes and flags == "alternate=1 mouse=11 cursor=0", "not set up: %s %s" % (flags, modes))
         host, program = host_and_program(pane)
         os.kill(host, signal.SIGKILL)
         killed = time.monotonic()
@@ -26,6 +39,14 @@ def host_killed():
         check(not alive(program), "the program still runs 5 s after its host was killed")
         check(took <= 1.0, "the program ended %.2f s after its host was killed (more than a second)" % took)
         print("  the program ended %.2f s after the host" % took)
+        modes, flags = pane_modes(pane)
+        check("icanon" in modes and "echo" in modes, "terminal modes not restored: " + " ".join(modes))
+        check(flags == "alternate=0 mouse=00 cursor=1", "the terminal still set up: " + flags)
+        # The shell that started the host says "Killed"; the program says one line, and nothing else is left.
+        message = wait_for("the message", lambda: [line for line in pane.screen().splitlines()
+                                                   if line.strip() and line.strip() != "Killed"])
+        check(message == ["vesk: the display ended unexpectedly; the terminal has been restored."],
+              "not the one-line message:\n" + "\n".join(message))
     finally:
         pane.close()
 

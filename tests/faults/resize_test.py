@@ -1,4 +1,5 @@
-"""The terminal shrunk below 80x25 and enlarged again: a message, then the screen back exactly."""
+"""The terminal shrunk below 80x24 and enlarged again: a message, then the screen back exactly; at 80x24 the
+tutorial goes on in a 24-row view."""
 import sys
 import time
 
@@ -6,7 +7,7 @@ from faults_support import ABOUT, ENTER, SPACE, TITLE, Terminal, check, need, ru
 
 need("tmux")
 PROGRAM = sys.argv[1]
-MESSAGE = "Please enlarge the terminal to at least 80x25."
+MESSAGE = "Please enlarge the terminal to at least 80x24."
 
 
 def resize(pane, cols, rows):
@@ -40,4 +41,20 @@ def shrink_and_enlarge(cols, rows):
     return test
 
 
-run_tests(shrink_and_enlarge(79, 25), shrink_and_enlarge(80, 24), shrink_and_enlarge(40, 12))
+def shown_in_24_rows():
+    """At 80x24 the About screen's text rows are all there, and keys still work."""
+    pane = Terminal([PROGRAM])
+    try:
+        pane.wait_text(TITLE)
+        pane.press(SPACE)
+        about = pane.wait_text(ABOUT)
+        resize(pane, 80, 24)
+        wait_for("the 24-row view", lambda: pane.screen().splitlines()[:24] == about.splitlines()[:24]
+                 and MESSAGE not in " ".join(pane.screen().split()), timeout=5)
+        pane.press(ENTER)
+        pane.wait_text("Strike the ENTER key to proceed")
+    finally:
+        pane.close()
+
+
+run_tests(shrink_and_enlarge(79, 25), shrink_and_enlarge(80, 23), shrink_and_enlarge(40, 12), shown_in_24_rows)

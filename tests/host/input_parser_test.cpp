@@ -163,7 +163,7 @@ TEST(TerminalInput, ArbitraryBytesNeverStickInTheBuffer) {
     if (parsed.used < bytes.size()) {
       const auto first = static_cast<unsigned char>(bytes[parsed.used]);
       EXPECT_TRUE(first == 0x1B || first >= 0xC0) << ::testing::PrintToString(bytes);
-      EXPECT_LT(bytes.size() - parsed.used, 33U) << ::testing::PrintToString(bytes);
+      EXPECT_LE(bytes.size() - parsed.used, host::terminal::longest_sequence) << ::testing::PrintToString(bytes);
     }
   }
 }
@@ -220,6 +220,86 @@ TEST(TerminalInput, EscapeThenDigitIsAFunctionKey) {
     EXPECT_TRUE(same(parsed.events, c.events)) << "input " << ::testing::PrintToString(c.input) << "\n got "
                                                << describe(parsed.events) << "\nwant " << describe(c.events);
     EXPECT_EQ(parsed.used, c.used) << "input " << ::testing::PrintToString(c.input);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct ReportedCase {
+  std::string input;
+  std::vector<InputEvent> events;
+  bool suspend;
+};
+
+// With the keyboard protocol on, keys come as the key and Shift (the terminal's own Caps Lock and Num Lock, 64
+// and 128 in the modifiers, left out), the keypad apart from the main keys whatever the terminal's Num Lock
+// says, and Esc as a sequence of its own (Esc and a digit then are two keys). xterm's modifyOtherKeys is read
+// the same way.
+TEST(TerminalInput, ReportedKeys) {
+  const std::vector<ReportedCase> cases = {
+      // letters: the key and Shift only
+      {"\x1b[97u", {key('a')}, false},
+      {"\x1b[97;2u", {key('A')}, false},
+      {"\x1b[97;65u", {key('a')}, false},  // the user's Caps Lock on
+      {"\x1b[97:65;66u", {key('A')}, false},
+      {"\x1b[77;129u", {key('m')}, false},  // an upper-case code without Shift is the key itself
+      // other characters: Shift gives the shifted key when the terminal tells it
+      {"\x1b[49:33;2u\x1b[49;2u\x1b[32u", {key('!'), key('1'), key(' ')}, false},
+      // Esc, Enter, Tab, Backspace
+      {"\x1b[27u\x1b[50u", {key(27), key('2')}, false},
+      {"\x1b[27u\x1b[13u\x1b[9u\x1b[9;2u\x1b[127u", {key(27), key(13), key(9), ext(15), key(8)}, false},
+      // the keypad: digits with the terminal's Num Lock, its cursor keys without, and the rest
+      {"\x1b[57400;129u\x1b[57408;129u\x1b[57399u\x1b[57409u", {pad('1'), pad('9'), pad('0'), pad('.')}, false},
+      {"\x1b[57424u\x1b[57420u\x1b[57427u\x1b[57423u\x1b[57426u",
+       {pad('1'), pad('2'), pad('5'), pad('7'), pad('.')},
+       false},
+      {"\x1b[57414u\x1b[57413u\x1b[57412u", {key(13), key('+'), key('-')}, false},
+      // function keys and arrows keep their forms, with any modifiers
+      {"\x1b[P\x1b[1;129Q\x1b[13~\x1b[21~\x1b[23;65~\x1b[24~",
+       {ext(59), ext(60), ext(61), ext(68), ext(133), ext(134)},
+       false},
+      {"\x1b[1;129A\x1b[B", {ext(72), ext(80)}, false},
+      // Ctrl: C quits, Z suspends, other letters give their control codes
+      {"\x1b[99;5u", {quit}, false},
+      {"\x1b[122;5u", {}, true},
+      {"\x1b[97;5u", {key(1)}, false},
+      // releases and the modifier keys on their own give nothing
+      {"\x1b[97;1:3u\x1b[57441;2u\x1b[57358;65u", {}, false},
+      // modifyOtherKeys
+      {"\x1b[27;2;65~\x1b[27;5;99~", {key('A'), quit}, false},
+      {"\x1b[27;5;122~", {}, true},
+  };
+  for (const ReportedCase& c : cases) {
+    const host::terminal::ParsedInput parsed = parse_input(c.input, false);
+    EXPECT_TRUE(same(parsed.events, c.events)) << "input " << ::testing::PrintToString(c.input) << "\n got "
+                                               << describe(parsed.events) << "\nwant " << describe(c.events);
+    EXPECT_EQ(parsed.suspend, c.suspend) << ::testing::PrintToString(c.input);
+    EXPECT_EQ(parsed.used, c.input.size()) << ::testing::PrintToString(c.input);
+  }
+}
+
+TEST(TerminalInput, CtrlZSuspendsInPlainMode) {
+  const auto parsed = parse_input("a\x1a", false);
+  EXPECT_TRUE(parsed.suspend);
+  EXPECT_TRUE(same(parsed.events, {key('a')})) << describe(parsed.events);
+}
+
+// The answers to the start-up queries are picked out from among the keys.
+TEST(TerminalInput, AnswersToQueries) {
+  using Reply = host::terminal::TerminalReply;
+  // xterm's answer to the device attributes.
+  const auto parsed = parse_input("\x1b[?9ux\x1b[>4;2m\x1b[>4m\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false);
+  EXPECT_TRUE(same(parsed.events, {key('x')})) << describe(parsed.events);
+  ASSERT_EQ(parsed.replies.size(), 4U);
+  const std::vector<std::pair<Reply::Kind, int>> want = {{Reply::Kind::keyboard_protocol, 9},
+                                                         {Reply::Kind::modify_other_keys, 2},
+                                                         {Reply::Kind::modify_other_keys, 0},
+                                                         {Reply::Kind::device_attributes, 0}};
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(parsed.replies[i].kind, want[i].first) << i;
+    EXPECT_EQ(parsed.replies[i].value, want[i].second) << i;
   }
 }
 

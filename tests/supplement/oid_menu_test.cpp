@@ -159,6 +159,19 @@ TEST_F(KeypadWait, MainRowDigitKeypadDigitAndEnterAllCount) {
   }
 }
 
+// The display host sees the wait (to tell the trainee when the keypad sends cursor keys instead), and only
+// while it lasts, also when it is left by an exception.
+TEST_F(KeypadWait, IsMarkedInTheVideoMemoryWhileItLasts) {
+  int marked_passes = 0;
+  const supplement::ClockRefresh look = [&](console::Console& c) { marked_passes += c.video().keypad_wait; };
+  device.keys("x1");
+  supplement::wait_for_keypad_key(con, '1', look);
+  EXPECT_GE(marked_passes, 2);
+  EXPECT_EQ(device.video().keypad_wait, 0);
+  EXPECT_THROW(supplement::wait_for_keypad_key(con, '1', look), ScriptExhausted);
+  EXPECT_EQ(device.video().keypad_wait, 0);
+}
+
 TEST_F(KeypadWait, KeypadWithNumLockOffNeverMatches) {
   device.video().keyboard_flags = 0x40;
   device.keypad('1');

@@ -18,11 +18,20 @@ InputEvent function_key(int n) {
   return extended(static_cast<std::uint8_t>(n <= 10 ? scan::f1 + n - 1 : scan::f11 + n - 11));
 }
 
-// A sequence the terminal sent: how long it was, and the event it means (if any).
+// A sequence the terminal sent: how long it was, and the event or answer it means (if any).
 struct Sequence {
+  Sequence(std::size_t bytes, std::optional<InputEvent> key) : length(bytes) { set(key); }
+  void set(std::optional<InputEvent> key) {
+    has_event = key.has_value();
+    if (key) event = *key;
+  }
   std::size_t length = 0;
-  std::optional<InputEvent> event;
+  bool has_event = false;
+  InputEvent event{};
+  std::optional<TerminalReply> reply;
+  bool suspend = false;
 };
+const Sequence incomplete{0, std::nullopt};  // not complete yet
 
 std::vector<int> numbers(std::string_view params) {
   std::vector<int> out(1, 0);
@@ -34,6 +43,86 @@ std::vector<int> numbers(std::string_view params) {
     }
   }
   return out;
+}
+
+// Parameters as fields separated by ';', each of numbers separated by ':' ("97:65;2" is {{97, 65}, {2}}).
+std::vector<std::vector<int>> fields(std::string_view params) {
+  std::vector<std::vector<int>> out(1, std::vector<int>(1, 0));
+  for (char c : params) {
+    if (c >= '0' && c <= '9') {
+      out.back().back() = std::min(out.back().back() * 10 + (c - '0'), 100000);
+    } else if (c == ':') {
+      out.back().push_back(0);
+    } else if (c == ';') {
+      out.emplace_back(1, 0);
+    }
+  }
+  return out;
+}
+
+int field(const std::vector<std::vector<int>>& f, std::size_t i, std::size_t j, int otherwise) {
+  return i < f.size() && j < f[i].size() ? f[i][j] : otherwise;
+}
+
+// The numeric keypad in the keyboard protocol: its keys from KP_0 (57399) on, the digits and the decimal point,
+// then / * - + Enter = and the separator, then the keys it gives with the terminal's Num Lock off (left, right,
+// up, down, page up, page down, home, end, insert, delete, begin), which are its digits and point too.
+constexpr int keypad_first_code = 57399;
+constexpr std::string_view keypad_keys = "0123456789./*-+\r=,468293710.5";
+
+std::optional<InputEvent> keypad_report(int code) {
+  if (code < keypad_first_code || code >= keypad_first_code + static_cast<int>(keypad_keys.size())) {
+    return std::nullopt;
+  }
+  const char c = keypad_keys[static_cast<std::size_t>(code - keypad_first_code)];
+  if ((c >= '0' && c <= '9') || c == '.') return keypad(c);
+  return key(static_cast<std::uint8_t>(c));
+}
+
+// A key reported by its code, the code it has with Shift (0 when not told) and the modifiers (1 + bits: 1 Shift,
+// 2 Alt, 4 Ctrl; the terminal's own Caps Lock 64 and Num Lock 128 are left out on purpose). Ctrl-Z sets `suspend`.
+std::optional<InputEvent> reported_key(int code, int shifted, int modifiers, bool& suspend) {
+  const int bits = std::max(modifiers - 1, 0);
+  const bool shift = (bits & 1) != 0;
+  const bool ctrl = (bits & 4) != 0;
+  if ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z')) {
+    const int letter = (code | 0x20) - 'a';
+    if (ctrl && letter == 'z' - 'a') {
+      suspend = true;
+      return std::nullopt;
+    }
+    if (ctrl && letter == 'c' - 'a') return InputEvent{InputEvent::Kind::quit, 0, 0, 0, 0, 0};
+    return key(static_cast<std::uint8_t>(ctrl ? letter + 1 : (shift ? 'A' : 'a') + letter));
+  }
+  switch (code) {
+    case 27:
+      return key(27);
+    case 13:
+      return key('\r');
+    case 9:
+      return shift ? extended(scan::shift_tab) : key('\t');
+    case 8:
+    case 127:
+      return key('\b');
+    default:
+      break;
+  }
+  if (code >= 0x20 && code <= 0x7E) {
+    return key(static_cast<std::uint8_t>(shift && shifted >= 0x20 && shifted <= 0x7E ? shifted : code));
+  }
+  return keypad_report(code);
+}
+
+// "CSI ? ..." and "CSI > ..." sequences: the terminal's answers to the host's queries.
+std::optional<TerminalReply> reply(std::string_view params, char final) {
+  using Kind = TerminalReply::Kind;
+  if (params[0] == '?' && final == 'u') return TerminalReply{Kind::keyboard_protocol, numbers(params.substr(1))[0]};
+  if (params[0] == '?' && final == 'c') return TerminalReply{Kind::device_attributes, 0};
+  if (params[0] == '>' && final == 'm') {
+    const auto f = fields(params.substr(1));
+    if (field(f, 0, 0, 0) == 4) return TerminalReply{Kind::modify_other_keys, field(f, 1, 0, 0)};
+  }
+  return std::nullopt;
 }
 
 std::optional<InputEvent> letter_key(char final) {
@@ -117,40 +206,49 @@ std::optional<InputEvent> mouse_report(std::string_view params, char final) {
   return InputEvent{InputEvent::Kind::mouse, 0, 0, buttons, x, y};
 }
 
-// `s` starts with "ESC [". Nullopt: not complete yet.
-std::optional<Sequence> control_sequence(std::string_view s) {
-  constexpr std::size_t longest = 32;
-  if (s.size() < 3) return std::nullopt;
+// `s` starts with "ESC [".
+Sequence control_sequence(std::string_view s) {
+  if (s.size() < 3) return incomplete;
   if (s[2] == '[') {  // Linux console F1-F5: ESC [ [ A-E
-    if (s.size() < 4) return std::nullopt;
+    if (s.size() < 4) return incomplete;
     if (s[3] >= 'A' && s[3] <= 'E') return Sequence{4, function_key(s[3] - 'A' + 1)};
     return Sequence{4, std::nullopt};
   }
   std::size_t end = 2;
-  while (end < s.size() && end < longest && !(s[end] >= 0x40 && s[end] <= 0x7E)) {
+  while (end < s.size() && end < longest_sequence && !(s[end] >= 0x40 && s[end] <= 0x7E)) {
     if (static_cast<unsigned char>(s[end]) < 0x20) return Sequence{end, std::nullopt};  // broken off
     ++end;
   }
-  if (end >= longest) return Sequence{end, std::nullopt};
-  if (end == s.size()) return std::nullopt;
+  if (end >= longest_sequence) return Sequence{end, std::nullopt};
+  if (end == s.size()) return incomplete;
   const char final = s[end];
   const std::string_view params = s.substr(2, end - 2);
   Sequence sequence{end + 1, std::nullopt};
   if (!params.empty() && params[0] == '<') {
-    if (final == 'M' || final == 'm') sequence.event = mouse_report(params.substr(1), final);
+    if (final == 'M' || final == 'm') sequence.set(mouse_report(params.substr(1), final));
+  } else if (!params.empty() && (params[0] == '?' || params[0] == '>')) {
+    sequence.reply = reply(params, final);
+  } else if (final == 'u') {  // the keyboard protocol: code[:shifted[:base]] ; modifiers[:event type]
+    const auto f = fields(params);
+    if (field(f, 1, 1, 1) != 3) {
+      sequence.set(reported_key(field(f, 0, 0, 0), field(f, 0, 1, 0), field(f, 1, 0, 1), sequence.suspend));
+    }
+  } else if (final == '~' && numbers(params)[0] == 27) {  // modifyOtherKeys: 27 ; modifiers ; code
+    const auto f = fields(params);
+    sequence.set(reported_key(field(f, 2, 0, 0), 0, field(f, 1, 0, 1), sequence.suspend));
   } else if (final == '~') {
-    sequence.event = tilde_key(numbers(params)[0]);
+    sequence.set(tilde_key(numbers(params)[0]));
   } else if (final == 'Z') {
-    sequence.event = extended(scan::shift_tab);
+    sequence.set(extended(scan::shift_tab));
   } else {
-    sequence.event = letter_key(final);
+    sequence.set(letter_key(final));
   }
   return sequence;
 }
 
 // `s` starts with "ESC O".
-std::optional<Sequence> single_shift(std::string_view s) {
-  if (s.size() < 3) return std::nullopt;
+Sequence single_shift(std::string_view s) {
+  if (s.size() < 3) return incomplete;
   const char final = s[2];
   std::optional<InputEvent> event;
   if (final >= 'p' && final <= 'y') {
@@ -192,7 +290,7 @@ ParsedInput parse_input(std::string_view bytes, bool settled) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b == 0x1B) {
       const std::string_view rest = bytes.substr(i);
-      std::optional<Sequence> sequence;
+      Sequence sequence = incomplete;
       if (rest.size() >= 2 && rest[1] == '[') {
         sequence = control_sequence(rest);
       } else if (rest.size() >= 2 && rest[1] == 'O') {
@@ -201,12 +299,14 @@ ParsedInput parse_input(std::string_view bytes, bool settled) {
         const std::optional<InputEvent> function = escape_function_key(rest[1]);
         sequence = function ? Sequence{2, function} : Sequence{1, key(27)};
       }
-      if (!sequence) {
+      if (sequence.length == 0) {
         if (!settled) break;
         sequence = Sequence{1, key(27)};  // nothing more came: it was the Esc key
       }
-      if (sequence->event) out.events.push_back(*sequence->event);
-      i += sequence->length;
+      if (sequence.has_event) out.events.push_back(sequence.event);
+      if (sequence.reply) out.replies.push_back(*sequence.reply);
+      out.suspend = out.suspend || sequence.suspend;
+      i += sequence.length;
     } else if (b >= 0x80) {
       const std::size_t length = utf8_length(b);
       std::size_t end = i + 1;
@@ -216,6 +316,8 @@ ParsedInput parse_input(std::string_view bytes, bool settled) {
     } else {
       if (b == 3) {
         out.events.push_back(InputEvent{InputEvent::Kind::quit, 0, 0, 0, 0, 0});
+      } else if (b == 0x1A) {
+        out.suspend = true;
       } else if (b == '\r' || b == '\n') {
         out.events.push_back(key('\r'));
       } else if (b == 0x7F || b == 0x08) {

@@ -7,6 +7,15 @@
 // host holds a lone Esc for escape_digit_window_ms so that the digit can come:
 // an Esc sent on at once would reach the program too, and be read there after
 // the function key's trap (in the main menu it leaves the program).
+//
+// A terminal with the progressive keyboard protocol (CSI u) reports every key
+// as a sequence of its own, the Esc key (so it needs no wait) and the numeric
+// keypad included, and
+// xterm's modifyOtherKeys reports modified keys as CSI 27 ; mod ; key ~. Keys so
+// reported are made from the key and Shift alone, whatever the terminal's own
+// Caps Lock and Num Lock say: the console applies the tutorial's. The answers to
+// the host's queries (keyboard protocol, modifyOtherKeys, device attributes)
+// come back among the keys and are picked out here too.
 #pragma once
 
 #include <cstddef>
@@ -17,14 +26,31 @@
 
 namespace host::terminal {
 
+// An answer of the terminal to one of the host's queries.
+struct TerminalReply {
+  enum class Kind {
+    keyboard_protocol,  // CSI ? flags u: the progressive keyboard protocol is there; value: its flags
+    modify_other_keys,  // CSI > 4 ; level m: xterm's modifyOtherKeys is there; value: its level
+    device_attributes,  // CSI ? ... c: the answer to the last query, so every other answer came before it
+  };
+  Kind kind;
+  int value = 0;
+};
+
 struct ParsedInput {
   std::vector<console::InputEvent> events;
+  std::vector<TerminalReply> replies;
+  bool suspend = false;  // Ctrl-Z was pressed
   std::size_t used = 0;  // bytes consumed; the rest begins an incomplete sequence
 };
 
 // `settled`: no more bytes came for a while, so a lone Esc is the Esc key and
 // an unfinished sequence is taken as it stands.
 ParsedInput parse_input(std::string_view bytes, bool settled);
+
+// The longest control sequence taken whole (a terminal's answer to the device attributes query lists all its
+// features); a longer one is dropped.
+inline constexpr std::size_t longest_sequence = 128;
 
 // How long an unfinished sequence waits for the rest of it.
 inline constexpr int escape_timeout_ms = 30;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -18,19 +19,13 @@
 #include "host/raster.h"
 #include "host/terminal/input_parser.h"
 #include "host/terminal/renderer.h"
+#include "host/terminal/terminal_modes.h"
 
 namespace host::terminal {
 
 namespace {
 
 using Steady = std::chrono::steady_clock;
-
-// Alternate screen, no line wrap, numeric keypad and normal cursor keys, cursor hidden, screen cleared;
-// leaving clears the picture with the cursor at the top (where the alternate screen is missing or off,
-// the program's last screen is then written again as plain text in its own place) and undoes it all,
-// the mouse reports and the cursor shape included.
-constexpr const char* enter_sequence = "\x1b[?1049h\x1b[?7l\x1b[?1l\x1b>\x1b[?25l\x1b[0m\x1b[2J";
-constexpr const char* leave_sequence = "\x1b[0m\x1b[H\x1b[2J\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
 
 int signal_pipe[2] = {-1, -1};
 
@@ -41,8 +36,8 @@ void on_signal(int signo) {
   errno = saved;
 }
 
-// Shown once on leaving when cursor keys came while the tutorial's Num Lock was on (they may well have been
-// the arrow keys, so it only says what was seen and what helps).
+// Shown once on leaving when cursor keys came while the program waited for a keypad key with the tutorial's
+// Num Lock on (they may well have been the arrow keys, so it only says what was seen and what helps).
 constexpr const char* keypad_hint = "vesk: the keypad sent cursor keys; press Num Lock to switch it on for digits.\n";
 
 bool is_cursor_movement(const console::InputEvent& event) {
@@ -68,6 +63,11 @@ bool is_cursor_movement(const console::InputEvent& event) {
 
 constexpr std::array<int, 7> watched_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 
+struct Size {
+  int cols = console::text_cols;  // what a terminal that does not say is taken to have
+  int rows = console::text_rows;
+};
+
 class Tty {
  public:
   bool open() {
@@ -78,8 +78,9 @@ class Tty {
     if (fd_ >= 0) ::close(fd_);
   }
   int fd() const { return fd_; }
+  const termios& saved_modes() const { return saved_; }
 
-  void enter() {
+  void raw() {
     termios raw = saved_;
     raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -88,12 +89,8 @@ class Tty {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(fd_, TCSADRAIN, &raw);
-    write_all(enter_sequence);
   }
-  void leave() {
-    write_all(leave_sequence);
-    tcsetattr(fd_, TCSADRAIN, &saved_);
-  }
+  void cooked() { tcsetattr(fd_, TCSADRAIN, &saved_); }
 
   void write_all(std::string_view bytes) const {
     while (!bytes.empty()) {
@@ -104,10 +101,11 @@ class Tty {
     }
   }
 
-  bool fits() const {
+  // The terminal's size, when it says.
+  std::optional<Size> size() const {
     winsize size{};
-    if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return true;
-    return size.ws_col >= console::text_cols && size.ws_row >= console::text_rows;
+    if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return std::nullopt;
+    return Size{size.ws_col, size.ws_row};
   }
 
  private:
@@ -124,7 +122,7 @@ class TerminalHost {
                   terminal_features(std::getenv)) {}
 
   HostEnd run() {
-    tty_.enter();
+    enter();
     check_size();
     HostEnd end;
     while (!program_gone_) {
@@ -132,22 +130,53 @@ class TerminalHost {
         if (signo == SIGTSTP) {
           suspend();
         } else if (signo == SIGCONT || signo == SIGWINCH) {
-          if (signo == SIGCONT) tty_.enter();
-          renderer_.invalidate();
+          enter();
           check_size();
         } else {
           end.signal = signo;
           break;
         }
       }
+      if (suspend_asked_) {
+        suspend_asked_ = false;
+        kill(0, SIGTSTP);  // the whole job, program included, as the terminal's own Ctrl-Z would
+      }
       if (dirty_) draw();
     }
-    tty_.leave();
+    leave();
     if (keypad_hint_) session_.notes += keypad_hint;
     return end;
   }
 
  private:
+  // Raw mode, the screen set up, the key reports the terminal was found to have (asked for at the first
+  // entry), the title; the picture follows with the next draw.
+  void enter() {
+    if (entered_) return;
+    save_restore();
+    tty_.raw();
+    std::string out = enter_sequence();
+    out += queried_ ? key_reports_on(key_reports_) : capability_queries(std::getenv("TERM"));
+    queried_ = true;
+    tty_.write_all(out);
+    title_flags_.reset();
+    entered_ = true;
+  }
+
+  void leave() {
+    if (!entered_) return;
+    tty_.write_all(leave_sequence(key_reports_, modify_level_));
+    tty_.cooked();
+    if (session_.terminal_restore != nullptr) session_.terminal_restore->clear();
+    entered_ = false;
+  }
+
+  // Tells the program how to put the terminal back, should this host be killed.
+  void save_restore() {
+    if (session_.terminal_restore == nullptr) return;
+    session_.terminal_restore->save(tty_.saved_modes(), leave_sequence(key_reports_, modify_level_));
+  }
+
   // Sleeps until something needs doing and does it; returns a signal that arrived, else 0.
   int wait() {
     const Steady::time_point now = Steady::now();
@@ -207,12 +236,44 @@ class TerminalHost {
   void parse(bool settled) {
     const ParsedInput parsed = parse_input(pending_, settled);
     for (const console::InputEvent& event : parsed.events) {
-      if (is_cursor_movement(event) && (session_.vm.keyboard_flags & console::keyboard_flag::num_lock) != 0) {
-        keypad_hint_ = true;
-      }
+      if (is_cursor_movement(event) && awaiting_keypad_digit()) keypad_hint_ = true;
       send_event(session_.socket, event);
     }
+    for (const TerminalReply& reply : parsed.replies) take_reply(reply);
+    suspend_asked_ = suspend_asked_ || parsed.suspend;
     pending_.erase(0, parsed.used);
+  }
+
+  // A cursor key now is what a keypad without Num Lock sends for a digit; the keyboard protocol reports the
+  // keypad's keys apart, so there it was an arrow key.
+  bool awaiting_keypad_digit() const {
+    return session_.vm.keypad_wait != 0 && (session_.vm.keyboard_flags & console::keyboard_flag::num_lock) != 0 &&
+           key_reports_ != KeyReports::protocol;
+  }
+
+  // The answers to the start-up queries: the device attributes come last, so with them the choice is made.
+  void take_reply(const TerminalReply& reply) {
+    switch (reply.kind) {
+      case TerminalReply::Kind::keyboard_protocol:
+        protocol_offered_ = true;
+        break;
+      case TerminalReply::Kind::modify_other_keys:
+        modify_offered_ = reply.value;
+        break;
+      case TerminalReply::Kind::device_attributes:
+        if (decided_) break;
+        decided_ = true;
+        if (protocol_offered_) {
+          key_reports_ = KeyReports::protocol;
+        } else if (modify_offered_) {
+          key_reports_ = KeyReports::modify_other_keys;
+          modify_level_ = *modify_offered_;
+        }
+        if (key_reports_ == KeyReports::plain || !entered_) break;
+        save_restore();
+        tty_.write_all(key_reports_on(key_reports_));
+        break;
+    }
   }
 
   void read_program() {
@@ -237,6 +298,10 @@ class TerminalHost {
 
   void draw() {
     dirty_ = false;
+    if (title_flags_ != session_.vm.keyboard_flags) {
+      title_flags_ = session_.vm.keyboard_flags;
+      tty_.write_all(title_sequence(*title_flags_));
+    }
     if (!fits_) return;
     const Steady::time_point now = Steady::now();
     const bool still = session_.settings.no_blink;
@@ -246,35 +311,57 @@ class TerminalHost {
   }
 
   void check_size() {
-    fits_ = tty_.fits();
-    if (winsize size{}; ioctl(tty_.fd(), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-      renderer_.set_size(size.ws_col, size.ws_row);
+    const std::optional<Size> told = tty_.size();
+    const Size size = told.value_or(Size{});
+    if ((size.cols < console::text_cols || size.rows < console::text_rows) && !resize_asked_) {
+      // Many terminals take this request to grow to 25 rows and 80 columns (never narrower than now).
+      resize_asked_ = true;
+      tty_.write_all("\x1b[8;" + std::to_string(std::max(size.rows, console::text_rows)) + ";" +
+                     std::to_string(std::max(size.cols, console::text_cols)) + "t");
+    }
+    if (told) renderer_.set_size(size.cols, size.rows);
+    fits_ = size.cols >= console::text_cols && size.rows >= smallest_rows;
     if (fits_) {
       tty_.write_all("\x1b[0m\x1b[2J");
       renderer_.invalidate();
       dirty_ = true;
     } else {
-      tty_.write_all("\x1b[0m\x1b[?25l\x1b[2J\x1b[HPlease enlarge the terminal\r\nto at least 80x25.");
+      tty_.write_all("\x1b[0m\x1b[?25l\x1b[2J\x1b[HPlease enlarge the terminal\r\nto at least 80x" +
+                     std::to_string(smallest_rows) + ".");
       blinking_ = false;
     }
   }
 
+  // The terminal as it was, then stopped until continued (where nobody could continue it, as in a job without
+  // job control, the stop does not happen), then the screen back.
   void suspend() {
-    tty_.leave();
+    leave();
     std::signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);  // stops here until continued
+    raise(SIGTSTP);
     std::signal(SIGTSTP, on_signal);
-    tty_.enter();
-    renderer_.invalidate();
+    enter();
     check_size();
   }
+
+  // The fewest rows the tutorial is shown in: with 24 the renderer shows the 24 of the 25 that matter.
+  static constexpr int smallest_rows = console::text_rows - 1;
 
   Session& session_;
   Tty& tty_;
   Renderer renderer_;
   std::string pending_;  // terminal bytes that began an unfinished sequence
   Steady::time_point input_at_{};
-  bool keypad_hint_ = false;  // cursor keys came while the tutorial's Num Lock was on
+  bool entered_ = false;
+  bool queried_ = false;               // the capability queries went out
+  bool decided_ = false;               // their answers are in
+  bool protocol_offered_ = false;      // the keyboard protocol answered
+  std::optional<int> modify_offered_;  // modifyOtherKeys answered, at this level
+  KeyReports key_reports_ = KeyReports::plain;
+  int modify_level_ = 0;                     // modifyOtherKeys as found, to go back to
+  std::optional<std::uint8_t> title_flags_;  // the lock state the title shows
+  bool suspend_asked_ = false;               // Ctrl-Z came
+  bool keypad_hint_ = false;                 // cursor keys came while a keypad key was awaited
+  bool resize_asked_ = false;
   bool fits_ = true;
   bool dirty_ = true;
   bool blinking_ = false;
@@ -292,8 +379,13 @@ bool available() {
   return isatty(STDOUT_FILENO) != 0;
 }
 
+bool can_place_text(const char* term) {
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0 && std::strcmp(term, "unknown") != 0;
+}
+
 HostEnd run(Session& session) {
   Tty tty;
+  if (!can_place_text(std::getenv("TERM"))) return HostEnd{false, 0};
   if (!tty.open() || pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return HostEnd{false, 0};
   std::array<struct sigaction, watched_signals.size()> previous{};
   struct sigaction action {};

@@ -4,7 +4,12 @@
 // It takes /dev/tty into raw mode on the alternate screen with the cursor hidden,
 // and sleeps in poll() on the terminal, the link socket, the program's stderr and
 // a signal pipe, waking otherwise only for the blink phase and a pending Esc.
-// The terminal is restored whenever the host stops, and around a suspension.
+// At the start it asks the terminal what keyboard reports it has and switches on
+// the best (the progressive keyboard protocol, else modifyOtherKeys) once the
+// answers are in, without waiting for them. The title shows the tutorial's lock
+// state. The terminal is restored whenever the host stops, and around a
+// suspension (Ctrl-Z stops the whole job); the program restores it from what the
+// host left in the shared mapping when the host is killed outright.
 #pragma once
 
 #include "host/session.h"
@@ -13,6 +18,10 @@ namespace host::terminal {
 
 // A terminal host can run: /dev/tty opens and standard output is a terminal.
 bool available();
+
+// TERM (`term`) names a terminal that can place text on the screen: not "dumb", "unknown", empty or unset.
+// The host speaks the ANSI sequences every other terminal of today understands.
+bool can_place_text(const char* term);
 
 // Runs until the program is gone (its end of the link closed) or a signal stops the host.
 HostEnd run(Session& session);

@@ -1,0 +1,36 @@
+// The escape sequences that set the terminal up for the tutorial and put it back:
+// the screen modes, the keyboard reports, and the title with the lock state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace host::terminal {
+
+// How the terminal reports keys beyond what every terminal sends.
+enum class KeyReports {
+  plain,              // as terminals do by default
+  protocol,           // the progressive keyboard protocol: every key a sequence of its own, keypad apart
+  modify_other_keys,  // xterm's modifyOtherKeys: modified keys unambiguous
+};
+
+// Asked once at the start, in this order: the keyboard protocol, modifyOtherKeys, and the primary device
+// attributes last, which every terminal answers, so that its answer says the others will not come. The Linux
+// console (TERM `term` linux) is not asked about modifyOtherKeys: there that query sets the mouse pointer's look.
+std::string capability_queries(const char* term);
+
+// Alternate screen, no line wrap, numeric keypad and normal cursor keys, cursor hidden, screen cleared, and
+// the terminal's title saved on its title stack.
+std::string enter_sequence();
+// Switches the key reports on.
+std::string key_reports_on(KeyReports reports);
+// Undoes it all: the key reports (modifyOtherKeys back to `modify_level`, the level it had), the picture
+// cleared with the cursor at the top (where the alternate screen is missing or off, the program's last screen
+// is then written again as plain text in its own place), mouse reports off, line wrap, cursor shape and cursor
+// back, the main screen, and the saved title.
+std::string leave_sequence(KeyReports reports, int modify_level);
+
+// The title that shows the tutorial's Caps Lock and Num Lock ("VESK Tutorial - CAPS NUM").
+std::string title_sequence(std::uint8_t keyboard_flags);
+
+}  // namespace host::terminal

@@ -1,0 +1,249 @@
+// The terminal host in a pseudo-terminal that the test plays: it answers the host's start-up queries as a
+// terminal with the keyboard protocol, with modifyOtherKeys, or with neither would, types keys, and reads
+// the events that reach the program's end of the link.
+#include "host/terminal/terminal_host.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "host/host_link.h"
+#include "host/terminal/input_parser.h"
+
+namespace {
+
+using console::InputEvent;
+using Steady = std::chrono::steady_clock;
+
+constexpr int patience_ms = 3000;
+
+class PtyHost {
+ public:
+  PtyHost() {
+    std::optional<host::NewLink> made = host::create_link();
+    if (!made) return;
+    link_.emplace(std::move(*made));
+    link_->video.video().keyboard_flags = 0xE0;  // as the tutorial runs: Insert, Caps Lock and Num Lock on
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    const std::string slave = ptsname(master_);
+    host_ = fork();
+    if (host_ == 0) run_host(slave);
+  }
+  ~PtyHost() {
+    if (host_ > 0) {
+      kill(host_, SIGKILL);
+      waitpid(host_, nullptr, 0);
+    }
+    if (link_) {
+      close(link_->host_socket);
+      close(link_->program_socket);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  bool started() const { return host_ > 0; }
+  console::VideoMemory& video() { return link_->video.video(); }
+  // How the program would restore the terminal should the host be killed now.
+  std::string restore_sequence() const {
+    const host::terminal::TerminalRestore& restore = link_->video.terminal_restore();
+    return std::string(restore.leave, restore.leave_length.load());
+  }
+
+  // Reads what the host writes until `text` comes (true) or the patience runs out.
+  bool await_output(std::string_view text) {
+    const Steady::time_point end = Steady::now() + std::chrono::milliseconds(patience_ms);
+    while (output_.find(text, seen_) == std::string::npos) {
+      if (Steady::now() >= end) return false;
+      read_output(50);
+    }
+    seen_ = output_.find(text, seen_) + text.size();
+    return true;
+  }
+  // Everything the host wrote so far, read for `ms` more.
+  const std::string& output_after(int ms) {
+    const Steady::time_point end = Steady::now() + std::chrono::milliseconds(ms);
+    while (Steady::now() < end) read_output(10);
+    return output_;
+  }
+
+  void type(std::string_view bytes) const { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), bytes.size()); }
+
+  // The next event that reaches the program, and how long it took.
+  std::optional<InputEvent> next_event(std::chrono::milliseconds& took) {
+    const Steady::time_point from = Steady::now();
+    for (;;) {
+      pollfd fds[2] = {{link_->program_socket, POLLIN, 0}, {master_, POLLIN, 0}};
+      if (poll(fds, 2, patience_ms) <= 0) return std::nullopt;
+      if (fds[1].revents & POLLIN) read_output(0);
+      if (fds[0].revents & POLLIN) {
+        InputEvent event;
+        if (recv(link_->program_socket, &event, sizeof event, 0) != sizeof event) return std::nullopt;
+        took = std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - from);
+        return event;
+      }
+    }
+  }
+  std::optional<InputEvent> next_event() {
+    std::chrono::milliseconds took{};
+    return next_event(took);
+  }
+
+  // The program has drawn: the host renders and sets the title.
+  void frame() const {
+    const host::ProgramMessage message{host::ProgramMessage::Kind::frame, 0, 0};
+    send(link_->program_socket, &message, sizeof message, MSG_NOSIGNAL);
+  }
+
+  // The program ends; the host restores the terminal and ends too. Returns all it wrote.
+  std::string finish() {
+    close(link_->program_socket);
+    link_->program_socket = -1;
+    while (read_output(patience_ms)) {
+    }
+    int status = 0;
+    waitpid(host_, &status, 0);
+    host_ = -1;
+    return output_;
+  }
+
+ private:
+  // The child: a session of its own with the pseudo-terminal as its terminal, and the host in it.
+  [[noreturn]] void run_host(const std::string& slave) {
+    setsid();
+    const int tty = open(slave.c_str(), O_RDWR);  // becomes the controlling terminal
+    if (tty < 0) _exit(2);
+    dup2(tty, STDOUT_FILENO);
+    close(link_->program_socket);
+    setenv("COLORTERM", "truecolor", 1);
+    setenv("TERM", "xterm-256color", 1);
+    host::Session session{
+        link_->video.video(), link_->host_socket, -1, {}, 0, {}, {}, &link_->video.terminal_restore()};
+    host::terminal::run(session);
+    _exit(0);
+  }
+
+  // False once the host has closed the terminal.
+  bool read_output(int timeout_ms) {
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, timeout_ms) <= 0) return timeout_ms == 0 || (fd.revents & POLLHUP) == 0;
+    char buffer[4096];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    output_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  std::optional<host::NewLink> link_;
+  int master_ = -1;
+  pid_t host_ = -1;
+  std::string output_;
+  std::size_t seen_ = 0;
+};
+
+bool is_key(const std::optional<InputEvent>& event, int code, int scan = 0) {
+  return event && event->kind == InputEvent::Kind::key && event->code == code && event->scan == scan;
+}
+bool is_keypad(const std::optional<InputEvent>& event, char code) {
+  return event && event->kind == InputEvent::Kind::keypad && event->code == code;
+}
+
+constexpr const char* queries = "\x1b[?u\x1b[?4m\x1b[c";
+
+TEST(TerminalHost, TerminalWithTheKeyboardProtocol) {
+  PtyHost pty;
+  ASSERT_TRUE(pty.started());
+  ASSERT_TRUE(pty.await_output(queries));
+  pty.type("\x1b[?0u\x1b[?62;22c");
+  ASSERT_TRUE(pty.await_output("\x1b[>13u")) << "the protocol was not switched on";
+  EXPECT_NE(pty.restore_sequence().find("\x1b[<u"), std::string::npos) << "a killed host would leave it on";
+  EXPECT_NE(pty.restore_sequence().find("\x1b[?1049l"), std::string::npos);
+
+  pty.frame();
+  EXPECT_TRUE(pty.await_output("\x1b]2;VESK Tutorial - CAPS NUM\x1b\\"));
+
+  // The keypad apart from the digits and arrows, with the terminal's Num Lock on or off.
+  pty.type("\x1b[57400;129u\x1b[57419u\x1b[50u\x1b[A");
+  EXPECT_TRUE(is_keypad(pty.next_event(), '1'));
+  EXPECT_TRUE(is_keypad(pty.next_event(), '8'));
+  EXPECT_TRUE(is_key(pty.next_event(), '2'));
+  EXPECT_TRUE(is_key(pty.next_event(), 0, console::scan::up));
+
+  // Esc at once, not after the wait for a digit; Esc and a digit are two keys.
+  std::chrono::milliseconds took{};
+  pty.type("\x1b[27u");
+  EXPECT_TRUE(is_key(pty.next_event(took), 27));
+  EXPECT_LT(took.count(), host::terminal::escape_digit_window_ms / 2);
+  pty.type("\x1b[27u\x1b[50u");
+  EXPECT_TRUE(is_key(pty.next_event(), 27));
+  EXPECT_TRUE(is_key(pty.next_event(), '2'));
+
+  // Function keys; letters from the key and Shift, the terminal's own Caps Lock (65) left out.
+  pty.type("\x1b[21~\x1b[23~\x1b[109;65u\x1b[109;2u");
+  EXPECT_TRUE(is_key(pty.next_event(), 0, console::scan::f10));
+  EXPECT_TRUE(is_key(pty.next_event(), 0, console::scan::f11));
+  EXPECT_TRUE(is_key(pty.next_event(), 'm'));
+  EXPECT_TRUE(is_key(pty.next_event(), 'M'));
+
+  pty.video().keyboard_flags = 0x80;
+  pty.frame();
+  EXPECT_TRUE(pty.await_output("\x1b]2;VESK Tutorial\x1b\\"));
+
+  const std::string out = pty.finish();
+  EXPECT_EQ(pty.restore_sequence(), "") << "the host restored the terminal: nothing is left for the program to do";
+  const std::size_t pop = out.rfind("\x1b[<u");
+  ASSERT_NE(pop, std::string::npos) << "the protocol was not switched off";
+  EXPECT_GT(pop, out.rfind("\x1b[>13u"));
+  EXPECT_NE(out.find("\x1b[?1049l", pop), std::string::npos);
+  EXPECT_NE(out.find("\x1b[23;0t", pop), std::string::npos) << "the title was not restored";
+}
+
+// A terminal that answers only the device attributes: everything as without the queries.
+TEST(TerminalHost, TerminalWithoutKeyboardReports) {
+  PtyHost pty;
+  ASSERT_TRUE(pty.started());
+  ASSERT_TRUE(pty.await_output(queries));
+  pty.type("\x1b[?62;22c");
+  pty.type("2\x1b[A");
+  EXPECT_TRUE(is_key(pty.next_event(), '2'));
+  EXPECT_TRUE(is_key(pty.next_event(), 0, console::scan::up));
+  pty.type(
+      "\x1b"
+      "2");
+  EXPECT_TRUE(is_key(pty.next_event(), 0, console::scan::f1 + 1));  // Esc 2 is F2
+  std::chrono::milliseconds took{};
+  pty.type("\x1b");
+  EXPECT_TRUE(is_key(pty.next_event(took), 27));
+  EXPECT_GE(took.count(), host::terminal::escape_digit_window_ms - 50);  // a lone Esc waits for a digit
+  pty.type("M");
+  EXPECT_TRUE(is_key(pty.next_event(), 'M'));
+
+  const std::string out = pty.finish();
+  EXPECT_EQ(out.find("\x1b[>13u"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[>4;"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[<u"), std::string::npos);
+}
+
+// xterm's modifyOtherKeys, when that is what the terminal has: on, and back to its level on leaving.
+TEST(TerminalHost, TerminalWithModifyOtherKeys) {
+  PtyHost pty;
+  ASSERT_TRUE(pty.started());
+  ASSERT_TRUE(pty.await_output(queries));
+  pty.type("\x1b[>4;1m\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c");  // as xterm answers
+  ASSERT_TRUE(pty.await_output("\x1b[>4;2m"));
+  pty.type("\x1b[27;5;99~");
+  const std::optional<InputEvent> quit = pty.next_event();
+  EXPECT_TRUE(quit && quit->kind == InputEvent::Kind::quit);
+  const std::string out = pty.finish();
+  EXPECT_NE(out.find("\x1b[>4;1m", out.rfind("\x1b[>4;2m")), std::string::npos);
+}
+
+}  // namespace
