@@ -32,14 +32,17 @@ namespace {
 }
 
 std::vector<std::uint8_t> video_bytes(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::uint8_t> bytes(sizeof(console::VideoMemory));
-  new (bytes.data()) console::VideoMemory{};
+  // The whole memory file (the video memory and the terminal's restore data after it); the
+  // input fills the video memory from its change counter on.
+  std::vector<std::uint8_t> bytes(sizeof(host::LinkMemory));
+  new (bytes.data()) host::LinkMemory{};
   constexpr std::size_t first = offsetof(console::VideoMemory, changes);
   constexpr std::size_t pixels = offsetof(console::VideoMemory, pixels);
   const std::size_t head = std::min(size, pixels - first);
   std::memcpy(bytes.data() + first, data, head);
   if (size > head)
-    for (std::size_t i = pixels, j = head; i < bytes.size(); ++i, j = j + 1 < size ? j + 1 : head) bytes[i] = data[j];
+    for (std::size_t i = pixels, j = head; i < sizeof(console::VideoMemory); ++i, j = j + 1 < size ? j + 1 : head)
+      bytes[i] = data[j];
   return bytes;
 }
 

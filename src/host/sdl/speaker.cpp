@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "host/sdl/quiet_alsa.h"
 
@@ -64,8 +65,23 @@ void Speaker::close_if_silent(Clock::time_point now) {
   close_device();
 }
 
+namespace {
+
+// Without a session's runtime folder there is no sound server to reach, and the sound-server
+// drivers would only make folders of their own (in the home and the temporary folder) while
+// looking for one: the sound card is then asked directly, unless the user chose a driver.
+void choose_audio_driver() {
+  if (std::getenv("SDL_AUDIODRIVER") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr ||
+      std::getenv("PULSE_SERVER") != nullptr)
+    return;
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "alsa");
+}
+
+}  // namespace
+
 void Speaker::open_device() {
   silence_alsa_errors();
+  choose_audio_driver();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     unavailable_ = true;
     return;
