@@ -198,11 +198,7 @@ void HostLinkDevice::read_waiting() {
   }
 }
 
-console::Instant HostLinkDevice::monotonic_now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return console::Instant{std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)};
-}
+console::Instant HostLinkDevice::monotonic_now() { return console::MonotonicClock::now(); }
 
 // The socket is read only after poll() said it has something, so an idle wait costs
 // one poll() and no failed receives.

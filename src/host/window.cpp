@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,17 +27,17 @@ constexpr int module_load_timeout_ms = 20000;
 constexpr int probe_timeout_ms = 2000;
 constexpr std::string_view probe_timeout_note = "vesk: the display did not answer within 2 s; no window\n";
 
-std::optional<std::string> module_path() {
+// Empty when the program's own folder is unknown.
+std::string module_path() {
   const std::string folder = own_folder();
-  if (folder.empty()) return std::nullopt;
-  return folder + VESK_WINDOW_MODULE;
+  return folder.empty() ? folder : folder + VESK_WINDOW_MODULE;
 }
 
 // The module's entry; nullptr when it is missing or not ours. The module stays loaded until the process ends.
 const Entry* load() {
-  const std::optional<std::string> path = module_path();
-  if (!path) return nullptr;
-  void* module = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::string path = module_path();
+  if (path.empty()) return nullptr;
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) return nullptr;
   return static_cast<const Entry*>(dlsym(module, entry_symbol));
 }

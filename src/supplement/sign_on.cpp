@@ -30,7 +30,7 @@ using shared::pieces_at;
 // so the echo and the cursor stay in the work area.
 constexpr int initials_row = 19;
 constexpr int initials_col = 33;
-constexpr int initials_max = 25;
+constexpr int initials_max = static_cast<int>(console::initials_room);  // columns 33-57: 25
 // The password field: twelve columns from (21,33), one asterisk a letter.
 constexpr int password_row = 21;
 constexpr int password_col = 33;

@@ -3,6 +3,8 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+
 namespace host::sdl {
 
 namespace {
@@ -78,11 +80,13 @@ bool has_window_manager(SDL_Window* window) {
 FullScreen::FullScreen(SDL_Window* window) : window_(window), by_hand_(!has_window_manager(window)) {}
 
 void FullScreen::toggle() {
-  on_ = !on_;
   if (!by_hand_) {
-    SDL_SetWindowFullscreen(window_, on_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // The window manager's own state: it may have ended full screen by its own means.
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
+  on_ = !on_;
   if (on_) {
     SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
     SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);

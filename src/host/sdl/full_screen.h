@@ -14,13 +14,12 @@ namespace host::sdl {
 class FullScreen {
  public:
   explicit FullScreen(SDL_Window* window);
-  bool on() const { return on_; }
   void toggle();
 
  private:
   SDL_Window* window_;
-  bool by_hand_;  // no window manager
-  bool on_ = false;
+  bool by_hand_;         // no window manager
+  bool on_ = false;      // by hand: the window covers the display
   SDL_Rect windowed_{};  // where the window was before full screen, and how large
 };
 

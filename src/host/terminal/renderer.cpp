@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "host/raster.h"
@@ -164,8 +165,6 @@ std::uint32_t common_blank(const LookGrid& want, int from, int to) {
   return best;
 }
 
-bool starts_with(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
-
 }  // namespace
 
 std::uint32_t terminal_colour(ColourDepth depth, std::uint32_t rgb) {
@@ -182,21 +181,22 @@ std::uint32_t terminal_colour(ColourDepth depth, std::uint32_t rgb) {
 
 TerminalFeatures terminal_features(const std::function<const char*(const char*)>& environment) {
   TerminalFeatures features;
-  const char* term = environment("TERM");
-  if (term == nullptr) return features;
+  const char* term_value = environment("TERM");
+  if (term_value == nullptr) return features;
+  const std::string_view term = term_value;
   // Inside tmux (TMUX set, whatever TERM says) erasures fill with colour on the screen, but erased cells at a
   // line's end stay empty ones, whose colour its pane captures (and so the tests that read them) do not show:
   // there blanks are written, repeated. GNU screen (STY set) erases in the default colour and has no REP.
-  if (environment("STY") != nullptr || starts_with(term, "screen")) return features;
-  if (environment("TMUX") != nullptr || starts_with(term, "tmux")) return TerminalFeatures{false, true};
+  if (environment("STY") != nullptr || term.starts_with("screen")) return features;
+  if (environment("TMUX") != nullptr || term.starts_with("tmux")) return TerminalFeatures{false, true};
   for (const char* name : {"xterm", "linux", "foot", "alacritty", "wezterm", "rxvt", "vte", "gnome", "konsole"})
-    features.erase_in_colour = features.erase_in_colour || starts_with(term, name);
+    features.erase_in_colour = features.erase_in_colour || term.starts_with(name);
   // REP is new enough that many terminals calling themselves xterm lack it: only those known to have it (a real
   // xterm sets XTERM_VERSION, a VTE terminal VTE_VERSION).
   for (const char* name : {"foot", "xterm-kitty", "alacritty", "wezterm", "xterm-ghostty"})
-    features.repeat = features.repeat || starts_with(term, name);
+    features.repeat = features.repeat || term.starts_with(name);
   const char* vte = environment("VTE_VERSION");
-  if (starts_with(term, "xterm") && (environment("XTERM_VERSION") != nullptr || (vte && std::atoi(vte) >= 5200)))
+  if (term.starts_with("xterm") && (environment("XTERM_VERSION") != nullptr || (vte && std::atoi(vte) >= 5200)))
     features.repeat = true;
   return features;
 }
@@ -217,13 +217,10 @@ Renderer::Renderer(ColourDepth depth, bool steady_cursor, TerminalFeatures featu
     : depth_(depth),
       steady_cursor_(steady_cursor),
       features_(features),
-      painter_(depth, features, rows_, cols_, term_rows_) {
-  painter_.forget();
-}
+      painter_(depth, features, rows_, cols_, term_rows_) {}
 
 void Renderer::invalidate() {
-  painter_ = Painter(depth_, features_, rows_, cols_, term_rows_);
-  painter_.forget();
+  painter_ = Painter(depth_, features_, rows_, cols_, term_rows_);  // a new painter knows nothing of the screen
   cursor_shown_.reset();
   cursor_block_.reset();
   mouse_reporting_.reset();

@@ -36,13 +36,6 @@ bool ascii(std::uint8_t code) { return code >= 0x20 && code < 0x7F; }
 Painter::Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows)
     : depth_(depth), features_(features), rows_(rows), cols_(cols), term_rows_(term_rows) {}
 
-void Painter::forget() {
-  for (LookRow& row : shown_) row.fill(Look{});
-  pen_fg_.reset();
-  pen_bg_.reset();
-  at_row_ = at_col_ = 0;
-}
-
 std::string Painter::colour_part(std::uint32_t value, bool background) const {
   switch (depth_) {
     case ColourDepth::rgb24:

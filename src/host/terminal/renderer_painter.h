@@ -53,12 +53,9 @@ class Painter {
   Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows);
 
   const LookGrid& shown() const { return shown_; }
-  int rows() const { return rows_; }
   // The bytes written since the last take.
-  std::string take() { return std::move(out_); }
+  std::string take() { return std::exchange(out_, {}); }
   std::size_t written() const { return out_.size(); }
-  // The terminal shows unknown contents: every cell is drawn by the next draw_row.
-  void forget();
 
   // Writes the cells of terminal row `row` (0-based) that differ from `want`.
   void draw_row(int row, const LookRow& want);

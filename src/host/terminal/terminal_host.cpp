@@ -130,6 +130,8 @@ class TerminalHost {
         if (signo == SIGTSTP) {
           suspend();
         } else if (signo == SIGCONT || signo == SIGWINCH) {
+          // Stopped from outside (not through suspend), the shell may have put its own modes back.
+          if (signo == SIGCONT && entered_) tty_.raw();
           enter();
           check_size();
         } else {
