@@ -12,7 +12,7 @@
 //
 //   keypad   the same for the keypad keys that answer keypad waits of the one-minute screen;
 // Usage: terminal_host [idle|latency|keypad|start|chain|memory ...]  (all when none is named)
-//        terminal_host hold   (stays 40 s at the SIGN request, for a profiler)
+//        terminal_host hold   (stays 300 s at the SIGN request, or idle place VESK_BENCH_PLACE (0-3), for a profiler)
 #include <set>
 
 #include "bench_support.h"
@@ -66,9 +66,10 @@ void idle() {
   }
 }
 
-// Goes to the SIGN request and stays there for `seconds`, for a profiler to look at (prints the ids).
-void hold(double seconds) {
-  const Road road = plan_road(to_sign_request());
+// Goes to idle place `place` (0-based, as the idle figures list them) and stays there for `seconds`,
+// for a profiler to look at (prints the ids).
+void hold(std::size_t place, double seconds) {
+  const Road road = plan_road(idle_places().at(place).keys);
   Hosted run(built_program("vesktut"), terminal_env);
   if (!run.follow(road, 0, road.keys.size())) return;
   std::printf("host %d program %d\n", run.host, run.program());
@@ -240,7 +241,8 @@ int main(int argc, char** argv) {
   std::set<std::string> wanted(argv + 1, argv + argc);
   auto want = [&](const char* name) { return wanted.empty() || wanted.count(name) != 0; };
   if (wanted.count("hold")) {
-    hold(40);
+    const char* place = std::getenv("VESK_BENCH_PLACE");
+    hold(place ? std::strtoul(place, nullptr, 10) : 3, 300);
     return 0;
   }
   if (want("idle")) idle();

@@ -7,7 +7,7 @@
 // Keys go in through XTest, so the window gets them as from a keyboard.
 //
 // Usage: window_host [idle|latency ...]  (DISPLAY must name the X server; all when none is named)
-//        window_host hold   (stays 60 s at the SIGN request, for a profiler)
+//        window_host hold   (stays 60 s at the SIGN request, or idle place VESK_BENCH_PLACE (0-3), for a profiler)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -251,9 +251,10 @@ void latency(XDisplay& display) {
               !times.empty() && median(times) < 1000.0 / 60);
 }
 
-// Goes to the SIGN request and stays there for `seconds`, for a profiler to look at (prints the ids).
-void hold(XDisplay& display, double seconds) {
-  const Road road = plan_road(to_sign_request());
+// Goes to idle place `place` (0-based, as the idle figures list them) and stays there for `seconds`,
+// for a profiler to look at (prints the ids).
+void hold(XDisplay& display, std::size_t place, double seconds) {
+  const Road road = plan_road(idle_places().at(place).keys);
   Hosted run(built_program("vesktut"), window_env);
   if (!open_window(display, run) || !run.follow(road, 0, road.keys.size())) return;
   std::printf("host %d program %d\n", run.host, run.program());
@@ -284,7 +285,8 @@ int main(int argc, char** argv) {
   std::set<std::string> wanted(argv + 1, argv + argc);
   auto want = [&](const char* name) { return wanted.empty() || wanted.count(name) != 0; };
   if (wanted.count("hold")) {
-    hold(display, 60);
+    const char* place = std::getenv("VESK_BENCH_PLACE");
+    hold(display, place ? std::strtoul(place, nullptr, 10) : 3, 60);
     return 0;
   }
   if (want("latency")) latency(display);

@@ -199,8 +199,8 @@ TEST(TerminalReplay, EveryFrameOfEverySequenceIsShownOnEveryTerminal) {
   }
 }
 
-// Random cells, runs, clears and row moves, many frames in a row: the state the renderer keeps must
-// follow the terminal through all of them.
+// Random cells, runs, clears, row moves, palette changes and pointer moves, many frames in a row: the state the
+// renderer keeps must follow the terminal through all of them.
 TEST(TerminalReplay, RandomChangesStayInStep) {
   for (const Terminal& terminal : terminals()) {
     std::mt19937 random(7);
@@ -224,6 +224,14 @@ TEST(TerminalReplay, RandomChangesStayInStep) {
         std::fill_n(&vm->cells[row][col], n, cell);
       } else if (what == 2 && pick(4) == 0) {  // all cleared
         for (auto& row : vm->cells) std::fill(std::begin(row), std::end(row), console::Cell{' ', 7, 0, 0});
+      } else if (what == 3 && pick(3) == 0) {  // a colour of the palette changes, or the mouse pointer moves
+        if (pick(2) == 0) {
+          vm->palette[pick(16)] = static_cast<std::uint8_t>(pick(64));
+        } else {
+          vm->mouse.shown = static_cast<std::uint8_t>(pick(3) != 0);
+          vm->mouse.x = static_cast<std::uint16_t>(pick(640));
+          vm->mouse.y = static_cast<std::uint16_t>(pick(200));
+        }
       } else {  // a few cells here and there
         for (int i = 0; i < 1 + pick(20); ++i) {
           vm->cells[pick(25)][pick(80)] =

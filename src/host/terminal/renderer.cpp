@@ -100,7 +100,7 @@ int equal_cells(const LookRow& a, const LookRow& b) {
 // The move of a block of rows that, done first, leaves the most cells already right: for every shift by which
 // some changed row is found whole elsewhere on the terminal, the stretch of rows that gains most from it (cells
 // equal after the move less those equal before).
-std::optional<RowMove> find_row_move(const LookGrid& shown, const LookGrid& want, int rows) {
+std::optional<RowMove> find_row_move(const LookGrid& shown, const LookRow* want, int rows) {
   // Fewer cells than this are not worth the delete and insert and the moves to them.
   constexpr int least_gain = 24;
   auto hash = [](const LookRow& row) {
@@ -145,7 +145,7 @@ std::optional<RowMove> find_row_move(const LookGrid& shown, const LookGrid& want
 }
 
 // The colour of most blanks on rows from..to-1 of `want` (the first cell's background when none is blank).
-std::uint32_t common_blank(const LookGrid& want, int from, int to) {
+std::uint32_t common_blank(const LookRow* want, int from, int to) {
   std::uint32_t best = want[from][0].bg;
   int best_count = 0;
   std::array<std::pair<std::uint32_t, int>, 8> seen{};
@@ -221,6 +221,7 @@ Renderer::Renderer(ColourDepth depth, bool steady_cursor, TerminalFeatures featu
 
 void Renderer::invalidate() {
   painter_ = Painter(depth_, features_, rows_, cols_, term_rows_);  // a new painter knows nothing of the screen
+  painter_in_step_ = false;
   cursor_shown_.reset();
   cursor_block_.reset();
   mouse_reporting_.reset();
@@ -234,52 +235,79 @@ void Renderer::set_size(int cols, int rows) {
   invalidate();
 }
 
-Renderer::RowsInUse Renderer::compose(const console::VideoMemory& vm, bool blink_on, LookGrid& grid) const {
-  std::array<std::uint32_t, 16> colour{};
-  for (int i = 0; i < 16; ++i) colour[i] = terminal_colour(depth_, console::ega_rgb(vm.palette[i] & 63));
+void Renderer::compose_row(const console::VideoMemory& vm, int row, const std::array<std::uint32_t, 16>& colour) {
   const Look empty{blank, colour[0], colour[0]};
-  const bool graphics = vm.mode == console::ScreenMode::graphics;
-  const int pointer_row = vm.mouse.shown ? std::min(vm.mouse.y / 8, console::text_rows - 1) : -1;
-  const int pointer_col = std::min(vm.mouse.x / 8, console::text_cols - 1);
+  const Surroundings& around = *composed_around_;
+  const bool graphics = around.mode == console::ScreenMode::graphics;
   // Only a 24-row view asks which rows hold something, and only of the first and the last.
-  const bool view_rows = rows_ < console::text_rows;
-  RowsInUse in_use{};
-  for (int row = 0; row < console::text_rows; ++row) {
-    const bool asked = view_rows && (row == 0 || row == console::text_rows - 1);
-    for (int col = 0; col < console::text_cols; ++col) {
-      const console::Cell& cell = vm.cells[row][col];
-      std::uint8_t code = cell.code;
-      std::uint32_t fg = 0, bg = 0;
-      const bool picture = graphics && (cell.code == blank || cell.code == 0);
-      if (picture) {
-        code = upper_half_block;
-        fg = colour[dominant(vm, row * glyph_height, col * glyph_width)];
-        bg = colour[dominant(vm, row * glyph_height + glyph_height / 2, col * glyph_width)];
-      } else {
-        fg = colour[cell.fg & 15];
-        bg = colour[cell.bg & 15];
-      }
-      const bool hidden = cell.blink && !blink_on && !graphics;  // blinking text in its off phase
-      const bool pointer = row == pointer_row && col == pointer_col;
-      const Look look = look_of(code, pointer ? bg : hidden ? bg : fg, pointer ? (hidden ? bg : fg) : bg, picture);
-      grid[row][col] = look;
-      if (asked && !in_use[row]) {
-        const Look lit = !hidden ? look : pointer ? look_of(code, bg, fg, picture) : look_of(code, fg, bg, picture);
-        in_use[row] = lit != empty;
-      }
+  const bool asked = row == 0 || row == console::text_rows - 1;
+  in_use_[row] = false;
+  for (int col = 0; col < console::text_cols; ++col) {
+    const console::Cell& cell = vm.cells[row][col];
+    std::uint8_t code = cell.code;
+    std::uint32_t fg = 0, bg = 0;
+    const bool picture = graphics && (cell.code == blank || cell.code == 0);
+    if (picture) {
+      code = upper_half_block;
+      fg = colour[dominant(vm, row * glyph_height, col * glyph_width)];
+      bg = colour[dominant(vm, row * glyph_height + glyph_height / 2, col * glyph_width)];
+    } else {
+      fg = colour[cell.fg & 15];
+      bg = colour[cell.bg & 15];
+    }
+    const bool hidden = cell.blink && !around.blink_on && !graphics;  // blinking text in its off phase
+    const bool pointer = row == around.pointer_row && col == around.pointer_col;
+    const Look look = look_of(code, pointer ? bg : hidden ? bg : fg, pointer ? (hidden ? bg : fg) : bg, picture);
+    screen_[row][col] = look;
+    if (asked && !in_use_[row]) {
+      const Look lit = !hidden ? look : pointer ? look_of(code, bg, fg, picture) : look_of(code, fg, bg, picture);
+      in_use_[row] = lit != empty;
     }
   }
-  return in_use;
+  std::copy_n(vm.cells[row], console::text_cols, composed_cells_[row]);
+}
+
+Renderer::ScreenRows Renderer::compose(const console::VideoMemory& vm, bool blink_on) {
+  Surroundings around;
+  around.mode = vm.mode;
+  std::copy_n(vm.palette, around.palette.size(), around.palette.begin());
+  if (vm.mouse.shown) {
+    around.pointer_row = std::min(vm.mouse.y / 8, console::text_rows - 1);
+    around.pointer_col = std::min(vm.mouse.x / 8, console::text_cols - 1);
+  }
+  around.blink_on = blink_on;
+  // A picture's pixels may change under any cell, and a new mode or palette changes them all. Otherwise a row
+  // changes with its cells, with the pointer coming or going, and with the blink phase where something blinks.
+  const std::optional<Surroundings> before = std::exchange(composed_around_, around);
+  const bool all = !before || around.mode == console::ScreenMode::graphics || before->mode != around.mode ||
+                   before->palette != around.palette;
+  const bool phase_turned = before && before->blink_on != blink_on;
+  const bool pointer_moved =
+      before && (before->pointer_row != around.pointer_row || before->pointer_col != around.pointer_col);
+  std::array<std::uint32_t, 16> colour{};
+  for (int i = 0; i < 16; ++i) colour[i] = terminal_colour(depth_, console::ega_rgb(vm.palette[i] & 63));
+  ScreenRows composed;
+  for (int row = 0; row < console::text_rows; ++row) {
+    const console::Cell* cells = vm.cells[row];
+    const bool stale = all || !std::equal(cells, cells + console::text_cols, composed_cells_[row]) ||
+                       (pointer_moved && (row == before->pointer_row || row == around.pointer_row)) ||
+                       (phase_turned &&
+                        std::any_of(cells, cells + console::text_cols, [](const console::Cell& c) { return c.blink; }));
+    if (!stale) continue;
+    compose_row(vm, row, colour);
+    composed.set(static_cast<std::size_t>(row));
+  }
+  return composed;
 }
 
 // Which rows a 24-row terminal shows: 2-25 while row 25 holds something (anything unlike an empty cell on
 // attribute 0, in either blink phase) or the cursor and row 1 does not, or the cursor is on row 25; 1-24
 // while row 25 is empty.
 // With both rows in use and the cursor on neither, the view stays as it is, so it does not swing.
-int Renderer::choose_top(const RowsInUse& in_use, int cursor_row) const {
+int Renderer::choose_top(int cursor_row) const {
   if (rows_ == console::text_rows) return 0;
-  const bool last_used = in_use[console::text_rows - 1] || cursor_row == console::text_rows;
-  const bool first_used = in_use[0] || cursor_row == 1;
+  const bool last_used = in_use_[console::text_rows - 1] || cursor_row == console::text_rows;
+  const bool first_used = in_use_[0] || cursor_row == 1;
   if (!last_used) return 0;
   if (cursor_row == console::text_rows || !first_used) return 1;
   return top_;
@@ -287,15 +315,17 @@ int Renderer::choose_top(const RowsInUse& in_use, int cursor_row) const {
 
 // Draws `want`: as it stands, and where several rows change also after moving the rows that moved and, when
 // most rows change, on a cleared screen, keeping the shortest (the alternatives are drawn on copies).
-void Renderer::paint(const LookGrid& want, int changed_rows) {
+void Renderer::paint(const LookRow* want, const ScreenRows& changed) {
   auto draw = [&](Painter& p) {
     for (int r = 0; r < rows_; ++r)
       if (p.shown()[r] != want[r]) p.draw_row(r, want[r]);
   };
+  const int changed_rows = static_cast<int>(changed.count());
   std::optional<RowMove> move = changed_rows >= 3 ? find_row_move(painter_.shown(), want, rows_) : std::nullopt;
   const bool try_clear = changed_rows >= rows_ / 2;
   if (!move && !try_clear) {
-    draw(painter_);
+    for (int r = 0; r < rows_; ++r)
+      if (changed[static_cast<std::size_t>(r)]) painter_.draw_row(r, want[r]);
     return;
   }
   Painter best = painter_;
@@ -322,25 +352,28 @@ void Renderer::paint(const LookGrid& want, int changed_rows) {
 }
 
 std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
-  LookGrid screen;
-  const RowsInUse in_use = compose(vm, blink_on, screen);
+  const ScreenRows composed = compose(vm, blink_on);
   const bool cursor = vm.mode == console::ScreenMode::text && vm.cursor.visible && vm.cursor.row >= 1 &&
                       vm.cursor.row <= console::text_rows && vm.cursor.col >= 1 && vm.cursor.col <= console::text_cols;
-  top_ = choose_top(in_use, cursor ? vm.cursor.row : 0);
-  LookGrid want{};
-  int changed_rows = 0;
+  const int top = choose_top(cursor ? vm.cursor.row : 0);
+  if (top != top_) painter_in_step_ = false;
+  top_ = top;
+  // Only rows composed anew can differ from what the terminal shows, while the painter is in step.
+  const LookRow* want = screen_.data() + top_;
+  ScreenRows changed;
   for (int r = 0; r < rows_; ++r) {
-    want[r] = screen[r + top_];
-    if (painter_.shown()[r] != want[r]) ++changed_rows;
+    const bool suspect = !painter_in_step_ || composed[static_cast<std::size_t>(r + top_)];
+    if (suspect && painter_.shown()[r] != want[r]) changed.set(static_cast<std::size_t>(r));
   }
+  painter_in_step_ = true;
   std::string out;
   const bool mouse = vm.mouse.shown != 0;
   if (mouse_reporting_ != mouse) {
     out += mouse ? mouse_on : mouse_off;
     mouse_reporting_ = mouse;
   }
-  if (changed_rows > 0) {
-    paint(want, changed_rows);
+  if (changed.any()) {
+    paint(want, changed);
     const std::string body = painter_.take();
     // A long update is drawn with the cursor hidden, so it does not flicker over the cells being drawn.
     constexpr std::size_t long_update = 256;

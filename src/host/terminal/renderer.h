@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -55,12 +56,22 @@ class Renderer {
   int view_top() const { return top_ + 1; }
 
  private:
-  // Rows that hold something: a cell unlike an empty one on attribute 0, in either blink phase.
-  using RowsInUse = std::array<bool, console::text_rows>;
-  // Fills `grid` with the look of every screen cell in this blink phase.
-  RowsInUse compose(const console::VideoMemory& vm, bool blink_on, LookGrid& grid) const;
-  int choose_top(const RowsInUse& in_use, int cursor_row) const;
-  void paint(const LookGrid& want, int changed_rows);
+  using ScreenRows = std::bitset<console::text_rows>;
+  // What a cell's look depends on besides the cell itself.
+  struct Surroundings {
+    console::ScreenMode mode = console::ScreenMode::text;
+    std::array<std::uint8_t, 16> palette{};
+    int pointer_row = -1, pointer_col = 0;  // the mouse pointer's cell; row -1 when hidden
+    bool blink_on = false;
+    bool operator==(const Surroundings&) const = default;
+  };
+  // Brings `screen_` up to `vm` in this blink phase, composing only the rows whose look may have changed;
+  // returns those rows.
+  ScreenRows compose(const console::VideoMemory& vm, bool blink_on);
+  void compose_row(const console::VideoMemory& vm, int row, const std::array<std::uint32_t, 16>& colour);
+  int choose_top(int cursor_row) const;
+  // Draws `want` (the rows from the view's top on); `changed`: the rows that differ from what is shown.
+  void paint(const LookRow* want, const ScreenRows& changed);
 
   ColourDepth depth_;
   bool steady_cursor_;
@@ -69,6 +80,13 @@ class Renderer {
   int rows_ = console::text_rows;  // terminal rows drawn on: 24 or 25
   int top_ = 0;                    // the screen row (0-based) on the terminal's first row
   Painter painter_;
+  bool painter_in_step_ = false;  // the painter shows `screen_` from `top_` on, but for rows composed since
+  // The look of every screen cell as last composed, what it was composed from, and the rows that hold
+  // something (a cell unlike an empty one on attribute 0, in either blink phase; known for the first and last).
+  LookGrid screen_{};
+  std::optional<Surroundings> composed_around_;
+  console::Cell composed_cells_[console::text_rows][console::text_cols]{};
+  std::array<bool, console::text_rows> in_use_{};
   std::optional<bool> cursor_shown_;     // the terminal's cursor
   std::optional<bool> cursor_block_;     // its shape: a block, else an underline
   std::optional<bool> mouse_reporting_;  // SGR mouse reports switched on
