@@ -14,9 +14,10 @@ using console::glyph_width;
 
 using Palette = std::array<std::uint32_t, 16>;
 
-Palette palette_rgb(const console::VideoMemory& vm) {
+template <typename Screen>
+Palette palette_rgb(const Screen& screen) {
   Palette rgb{};
-  for (int i = 0; i < 16; ++i) rgb[i] = console::ega_rgb(vm.palette[i] & 63);
+  for (int i = 0; i < 16; ++i) rgb[i] = console::ega_rgb(screen.palette[i] & 63);
   return rgb;
 }
 
@@ -37,43 +38,40 @@ void draw_cell(std::span<std::uint32_t, raster_pixels> out, int row, int col, st
 struct TextPointer {
   bool shown = false;
   int row = 0, col = 0;  // 0-based
+  bool operator==(const TextPointer&) const = default;
 };
 
-TextPointer text_pointer(const console::VideoMemory& vm) {
-  return {vm.mouse.shown != 0, std::min<int>(vm.mouse.y / 8, console::text_rows - 1),
-          std::min<int>(vm.mouse.x / 8, console::text_cols - 1)};
+TextPointer text_pointer(const console::MousePointer& mouse) {
+  return {mouse.shown != 0, std::min<int>(mouse.y / 8, console::text_rows - 1),
+          std::min<int>(mouse.x / 8, console::text_cols - 1)};
 }
 
-bool cursor_shown(const console::VideoMemory& vm, bool blink_on) {
-  const console::Cursor& cursor = vm.cursor;
-  return cursor.visible && blink_on && cursor.row >= 1 && cursor.row <= console::text_rows && cursor.col >= 1 &&
+bool cursor_shown(const TextScreen& screen) {
+  const console::Cursor& cursor = screen.cursor;
+  return cursor.visible && screen.blink_on && cursor.row >= 1 && cursor.row <= console::text_rows && cursor.col >= 1 &&
          cursor.col <= console::text_cols;
 }
 
+bool cursor_at(const console::Cursor& cursor, int row, int col) {
+  return cursor.visible && row == cursor.row - 1 && col == cursor.col - 1;
+}
+
 // One text cell (0-based row and column) with the pointer and the cursor over it.
-void draw_text_cell(const console::VideoMemory& vm, int row, int col, bool blink_on, const Palette& rgb,
-                    const TextPointer& pointer, std::span<std::uint32_t, raster_pixels> out) {
-  const console::Cell& cell = vm.cells[row][col];
+void draw_text_cell(const TextScreen& screen, int row, int col, const Palette& rgb, const TextPointer& pointer,
+                    std::span<std::uint32_t, raster_pixels> out) {
+  const console::Cell& cell = screen.cells[row][col];
   std::uint32_t fg = rgb[cell.fg & 15];
   std::uint32_t bg = rgb[cell.bg & 15];
-  if (cell.blink && !blink_on) fg = bg;
+  if (cell.blink && !screen.blink_on) fg = bg;
   if (pointer.shown && row == pointer.row && col == pointer.col) std::swap(fg, bg);
   draw_cell(out, row, col, cell.code, fg, bg);
-  const console::Cursor& cursor = vm.cursor;
-  if (row != cursor.row - 1 || col != cursor.col - 1 || !cursor_shown(vm, blink_on)) return;
+  const console::Cursor& cursor = screen.cursor;
+  if (row != cursor.row - 1 || col != cursor.col - 1 || !cursor_shown(screen)) return;
   const std::uint32_t colour = rgb[cell.fg & 15];
   const CursorLines lines = cursor_lines(cursor);
   for (int y = lines.first; y <= lines.last; ++y) {
     std::uint32_t* line = out.data() + (row * glyph_height + y) * raster_width + col * glyph_width;
     std::fill(line, line + glyph_width, colour);
-  }
-}
-
-void render_text(const console::VideoMemory& vm, bool blink_on, const Palette& rgb,
-                 std::span<std::uint32_t, raster_pixels> out) {
-  const TextPointer pointer = text_pointer(vm);
-  for (int row = 0; row < console::text_rows; ++row) {
-    for (int col = 0; col < console::text_cols; ++col) draw_text_cell(vm, row, col, blink_on, rgb, pointer, out);
   }
 }
 
@@ -95,27 +93,55 @@ void render_graphics(const console::VideoMemory& vm, const Palette& rgb, std::sp
 
 }  // namespace
 
-void render(const console::VideoMemory& vm, bool blink_on, std::span<std::uint32_t, raster_pixels> out) {
-  const Palette rgb = palette_rgb(vm);
-  if (vm.mode == console::ScreenMode::graphics) {
-    render_graphics(vm, rgb, out);
-  } else {
-    render_text(vm, blink_on, rgb, out);
+std::optional<TextScreen> text_screen(const console::VideoMemory& vm, bool blink_on) {
+  if (vm.mode != console::ScreenMode::text) return std::nullopt;
+  TextScreen screen;
+  std::copy_n(vm.palette, screen.palette.size(), screen.palette.begin());
+  screen.cursor = vm.cursor;
+  screen.mouse = vm.mouse;
+  std::copy_n(&vm.cells[0][0], console::text_rows * console::text_cols, &screen.cells[0][0]);
+  screen.blink_on = blink_on;
+  return screen;
+}
+
+void render(const TextScreen& screen, std::span<std::uint32_t, raster_pixels> out) {
+  const Palette rgb = palette_rgb(screen);
+  const TextPointer pointer = text_pointer(screen.mouse);
+  for (int row = 0; row < console::text_rows; ++row) {
+    for (int col = 0; col < console::text_cols; ++col) draw_text_cell(screen, row, col, rgb, pointer, out);
   }
 }
 
-std::vector<CellAt> render_blinking(const console::VideoMemory& vm, bool blink_on,
-                                    std::span<std::uint32_t, raster_pixels> out) {
+void render(const console::VideoMemory& vm, bool blink_on, std::span<std::uint32_t, raster_pixels> out) {
+  if (const std::optional<TextScreen> screen = text_screen(vm, blink_on)) {
+    render(*screen, out);
+  } else {
+    render_graphics(vm, palette_rgb(vm), out);
+  }
+}
+
+std::vector<CellAt> render_changes(const TextScreen& before, const TextScreen& now,
+                                   std::span<std::uint32_t, raster_pixels> out) {
+  const Palette rgb = palette_rgb(now);
+  const TextPointer pointer = text_pointer(now.mouse), pointer_before = text_pointer(before.mouse);
+  const bool every_cell = before.palette != now.palette;
+  const bool phase_turned = before.blink_on != now.blink_on;
+  const console::Cursor &cursor = now.cursor, &cursor_before = before.cursor;
+  const bool cursor_changed =
+      cursor.row != cursor_before.row || cursor.col != cursor_before.col || cursor.visible != cursor_before.visible ||
+      cursor.start_line != cursor_before.start_line || cursor.end_line != cursor_before.end_line;
+  auto pointer_on = [](const TextPointer& p, int row, int col) { return p.shown && p.row == row && p.col == col; };
   std::vector<CellAt> redrawn;
-  if (vm.mode != console::ScreenMode::text) return redrawn;
-  const Palette rgb = palette_rgb(vm);
-  const TextPointer pointer = text_pointer(vm);
   for (int row = 0; row < console::text_rows; ++row) {
     for (int col = 0; col < console::text_cols; ++col) {
-      const console::Cell& cell = vm.cells[row][col];
-      const bool cursor_here = vm.cursor.visible && row == vm.cursor.row - 1 && col == vm.cursor.col - 1;
-      if (!(cell.blink && cell.fg != cell.bg) && !cursor_here) continue;
-      draw_text_cell(vm, row, col, blink_on, rgb, pointer, out);
+      const console::Cell& cell = now.cells[row][col];
+      const bool cursor_here = cursor_at(cursor, row, col) || cursor_at(cursor_before, row, col);
+      const bool differs =
+          every_cell || !(cell == before.cells[row][col]) ||
+          (phase_turned && ((cell.blink && cell.fg != cell.bg) || cursor_here)) || (cursor_changed && cursor_here) ||
+          (pointer != pointer_before && (pointer_on(pointer, row, col) || pointer_on(pointer_before, row, col)));
+      if (!differs) continue;
+      draw_text_cell(now, row, col, rgb, pointer, out);
       redrawn.push_back({row, col});
     }
   }

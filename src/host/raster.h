@@ -7,7 +7,9 @@
 // writer share this one renderer.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,11 +29,22 @@ void render(const console::VideoMemory& vm, bool blink_on, std::span<std::uint32
 struct CellAt {
   int row = 0, col = 0;
 };
-// Redraws in `out`, a frame that render() drew from this same video memory, only the cells that
-// change with the blink phase (blinking characters, the cursor's cell), and says which: a blink
-// turn then costs a few cells. Nothing in mode 9.
-std::vector<CellAt> render_blinking(const console::VideoMemory& vm, bool blink_on,
-                                    std::span<std::uint32_t, raster_pixels> out);
+// What the picture of a text screen is drawn from, copied out of the video memory: a frame drawn from
+// it can later be brought up to another by redrawing only the cells that look different.
+struct TextScreen {
+  std::array<std::uint8_t, 16> palette{};
+  console::Cursor cursor;
+  console::MousePointer mouse;
+  console::Cell cells[console::text_rows][console::text_cols];
+  bool blink_on = false;
+};
+// The text screen `vm` shows in this blink phase; none in mode 9.
+std::optional<TextScreen> text_screen(const console::VideoMemory& vm, bool blink_on);
+void render(const TextScreen& screen, std::span<std::uint32_t, raster_pixels> out);
+// Redraws in `out`, which shows `before`, the cells that look different in `now` (their contents, the
+// blink phase, the cursor or the pointer; all of them with another palette), and says which.
+std::vector<CellAt> render_changes(const TextScreen& before, const TextScreen& now,
+                                   std::span<std::uint32_t, raster_pixels> out);
 
 // A blinking character is on the text screen.
 bool has_blinking_text(const console::VideoMemory& vm);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "console/font.h"
@@ -89,24 +90,52 @@ TEST_F(RasterTest, CursorOfScanLinesZeroToSevenIsAFullBlock) {
   EXPECT_TRUE(cell_is(5, 20, 0xDB, ega_rgb(62), ega_rgb(1)));  // every pixel in the foreground, as the glyph █
 }
 
-TEST_F(RasterTest, BlinkTurnRedrawsOnlyTheBlinkingCellsAndTheCursor) {
-  vm->cell(1, 1) = console::Cell{'#', 15, 4, 1};
-  vm->cell(2, 2) = console::Cell{'-', 15, 15, 1};  // blinks, but in its background colour: nothing to redraw
-  vm->cell(3, 3) = console::Cell{'Q', 7, 0, 0};
-  vm->cursor = console::Cursor{20, 70, 1, 12, 13};
-  vm->mouse = console::MousePointer{1, 0, 0, 0};  // the pointer over the blinking cell stays inverted
-  for (const bool on : {true, false}) {
-    draw(!on);
-    const std::vector<host::CellAt> redrawn = host::render_blinking(*vm, on, *frame);
-    ASSERT_EQ(redrawn.size(), 2U);
-    EXPECT_EQ(redrawn[0].row * 100 + redrawn[0].col, 0);
-    EXPECT_EQ(redrawn[1].row * 100 + redrawn[1].col, 19 * 100 + 69);
-    const Frame turned = *frame;
-    draw(on);
-    EXPECT_TRUE(turned == *frame) << "blink on " << on;
+// From a screen with a blinking cell, a cursor and the pointer, one change at a time: the frame brought up by
+// redrawing the changed cells is the frame drawn whole, and only the cells the change touches are redrawn.
+TEST_F(RasterTest, RedrawingTheChangedCellsGivesTheWholeFrame) {
+  struct Case {
+    const char* name;
+    void (*change)(console::VideoMemory&, bool& blink_on);
+    std::vector<int> redrawn;  // row * 100 + col, 0-based
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](console::VideoMemory&, bool&) {}, {}},
+      {"a character", [](console::VideoMemory& vm, bool&) { vm.cell(3, 3).code = 'R'; }, {202}},
+      {"blink phase", [](console::VideoMemory&, bool& on) { on = !on; }, {0, 1969}},
+      {"cursor moves", [](console::VideoMemory& vm, bool&) { vm.cursor.col = 71; }, {1969, 1970}},
+      {"cursor shape", [](console::VideoMemory& vm, bool&) { vm.cursor.start_line = 0; }, {1969}},
+      {"cursor hidden", [](console::VideoMemory& vm, bool&) { vm.cursor.visible = 0; }, {1969}},
+      {"pointer moves", [](console::VideoMemory& vm, bool&) { vm.mouse.x = 16; }, {0, 2}},
+      {"pointer hidden", [](console::VideoMemory& vm, bool&) { vm.mouse.shown = 0; }, {0}},
+      {"palette", [](console::VideoMemory& vm, bool&) { vm.palette[3] = 9; }, {}},
+  };
+  for (const Case& c : cases) {
+    vm = std::make_unique<console::VideoMemory>();
+    vm->cell(1, 1) = console::Cell{'#', 15, 4, 1};
+    vm->cell(2, 2) = console::Cell{'-', 15, 15, 1};  // blinks, but in its background colour: nothing to redraw
+    vm->cell(3, 3) = console::Cell{'Q', 7, 0, 0};
+    vm->cursor = console::Cursor{20, 70, 1, 12, 13};
+    vm->mouse = console::MousePointer{1, 0, 0, 0};  // over the blinking cell, which stays inverted
+    bool blink_on = true;
+    const std::optional<host::TextScreen> before = host::text_screen(*vm, blink_on);
+    draw(blink_on);
+    c.change(*vm, blink_on);
+    const std::optional<host::TextScreen> now = host::text_screen(*vm, blink_on);
+    ASSERT_TRUE(before && now);
+    std::vector<int> redrawn;
+    for (const host::CellAt& cell : host::render_changes(*before, *now, *frame))
+      redrawn.push_back(cell.row * 100 + cell.col);
+    const Frame brought_up = *frame;
+    draw(blink_on);
+    EXPECT_TRUE(brought_up == *frame) << c.name;
+    if (std::string_view(c.name) == "palette") {
+      EXPECT_EQ(redrawn.size(), 2000U) << c.name;
+    } else {
+      EXPECT_EQ(redrawn, c.redrawn) << c.name;
+    }
   }
   vm->mode = console::ScreenMode::graphics;
-  EXPECT_TRUE(host::render_blinking(*vm, true, *frame).empty());
+  EXPECT_FALSE(host::text_screen(*vm, true));
 }
 
 TEST_F(RasterTest, TextPointerInvertsTheCellUnderIt) {

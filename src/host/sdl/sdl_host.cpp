@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -150,18 +151,55 @@ class Window {
     return true;
   }
 
-  // Runs the event loop; returns the signal that stopped it, or 0 when the program is gone.
+  // The display server's connection, where the window is on X11: there the window's thread can wait on it
+  // and on the program at once. -1 elsewhere.
+  int display_connection() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    return ConnectionNumber(info.info.x11.display);
+  }
+
+  // Runs the event loop, waiting on the display connection `display`, the link socket, the program's stderr
+  // and the wake pipe together, so that a frame wakes this thread alone. Returns the signal that stopped it,
+  // or 0 when the program is gone.
+  int run_on(int display) {
+    draw();
+    for (;;) {
+      if (const std::optional<int> end = take_messages()) return *end;
+      SDL_PumpEvents();
+      for (SDL_Event event; SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;) handle(event);
+      after_events();
+      // Drawing talks to the display server, which may have queued events the connection no longer shows.
+      SDL_PumpEvents();
+      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) continue;
+      std::array<pollfd, 4> fds = {{{display, POLLIN, 0},
+                                    {session_.socket, POLLIN, 0},
+                                    {wake_pipe[0], POLLIN, 0},
+                                    {session_.error_pipe, POLLIN, 0}}};
+      const nfds_t count = session_.error_pipe >= 0 ? 4 : 3;
+      const std::optional<Steady::time_point> deadline = next_deadline();
+      const int timeout = deadline
+                              ? static_cast<int>(std::max<long long>(
+                                    std::chrono::ceil<std::chrono::milliseconds>(*deadline - Steady::now()).count(), 0))
+                              : -1;
+      if (poll(fds.data(), count, timeout) < 0 && errno != EINTR) return 0;
+      if (count == 4 && fds[3].revents) session_.drain_errors();
+      if (fds[2].revents & POLLIN) {
+        unsigned char byte = 0;
+        if (read(wake_pipe[0], &byte, 1) == 1) return byte;
+      }
+    }
+  }
+
+  // Runs the event loop where the display has no connection to wait on: the link thread forwards what the
+  // program sends as events of `user_type`. Returns as run_on does.
   int run(Uint32 user_type, std::atomic<bool>& frame_pending) {
     draw();
     for (;;) {
       SDL_Event event;
       bool got = false;
-      std::optional<Steady::time_point> deadline;
-      if (blinking_) deadline = blink_change_;
-      if (const auto check = speaker_ != nullptr ? speaker_->next_check() : std::nullopt) {
-        if (!deadline || *check < *deadline) deadline = *check;
-      }
-      if (deadline) {
+      if (const std::optional<Steady::time_point> deadline = next_deadline()) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Steady::now()).count();
         got = SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(left, 0))) != 0;
       } else {
@@ -171,11 +209,11 @@ class Window {
         if (event.type == user_type) {
           if (event.user.code == frame) {
             frame_pending = false;
-            dirty_ = true;
-            follow_title();
+            take(ProgramMessage{ProgramMessage::Kind::frame, 0, 0});
           } else if (event.user.code == tone) {
-            play(static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data1)),
-                 static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data2)));
+            take(ProgramMessage{ProgramMessage::Kind::tone,
+                                static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(event.user.data1)),
+                                static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(event.user.data2))});
           } else if (event.user.code == program_gone) {
             return 0;
           } else if (event.user.code == stop_signal) {
@@ -186,15 +224,55 @@ class Window {
         }
         got = SDL_PollEvent(&event) != 0;
       }
-      const Steady::time_point now = Steady::now();
-      if (blinking_ && now >= blink_change_) dirty_ = true;
-      if (speaker_ != nullptr) speaker_->close_if_silent(now);
-      if (dirty_) draw();
+      after_events();
     }
   }
 
  private:
   using Pixels = std::array<std::uint32_t, raster_pixels>;
+
+  void take(const ProgramMessage& message) {
+    if (message.kind == ProgramMessage::Kind::frame) {
+      dirty_ = true;
+      follow_title();
+    } else if (message.kind == ProgramMessage::Kind::tone) {
+      play(message.frequency, message.duration_ms);
+    }
+  }
+
+  // What the program sent; 0 once it is gone.
+  std::optional<int> take_messages() {
+    ProgramMessage message;
+    for (;;) {
+      switch (receive_message(session_.socket, message)) {
+        case Receive::message:
+          take(message);
+          break;
+        case Receive::nothing:
+          return std::nullopt;
+        case Receive::closed:
+          return 0;
+      }
+    }
+  }
+
+  // The next blink turn or sound check, if any.
+  std::optional<Steady::time_point> next_deadline() const {
+    std::optional<Steady::time_point> deadline;
+    if (blinking_) deadline = blink_change_;
+    if (const auto check = speaker_ != nullptr ? speaker_->next_check() : std::nullopt) {
+      if (!deadline || *check < *deadline) deadline = *check;
+    }
+    return deadline;
+  }
+
+  // Blink turns and sound checks that are due, and the frame when anything changed.
+  void after_events() {
+    const Steady::time_point now = Steady::now();
+    if (blinking_ && now >= blink_change_) dirty_ = true;
+    if (speaker_ != nullptr) speaker_->close_if_silent(now);
+    if (dirty_) draw();
+  }
 
   void send(const console::InputEvent& event) { send_event(session_.socket, event); }
 
@@ -301,25 +379,29 @@ class Window {
     const bool phase = still || blink_phase(now);
     blinking_ = !still && blink_matters(session_.vm);
     blink_change_ = next_blink_change(now);
-    const std::uint32_t changes = session_.vm.changes.load(std::memory_order_acquire);
-    if (!whole_ && drawn_changes_ == changes) {
-      // Only the blink phase turned: the cells that blink are redrawn in the frame the window shows.
+    // A text screen is copied out first and drawn from the copy, so the next frame can compare with exactly
+    // what this one drew.
+    std::optional<TextScreen> text = text_screen(session_.vm, phase);
+    if (text && drawn_ && !whole_) {
       std::fill(changed_.begin(), changed_.end(), false);
-      for (const CellAt& cell : render_blinking(session_.vm, phase, *shown_)) {
+      for (const CellAt& cell : render_changes(*drawn_, *text, *shown_)) {
         changed_[static_cast<std::size_t>(cell.row * console::text_cols + cell.col)] = true;
       }
-      present(*shown_);
-      return;
-    }
-    drawn_changes_ = changes;
-    render(session_.vm, phase, *pixels_);
-    for (int row = 0; row < console::text_rows; ++row) {
-      for (int col = 0; col < console::text_cols; ++col) {
-        changed_[static_cast<std::size_t>(row * console::text_cols + col)] =
-            block_changed(col * console::glyph_width, row * console::glyph_height);
+    } else {
+      if (text) {
+        render(*text, *pixels_);
+      } else {
+        render(session_.vm, phase, *pixels_);
       }
+      for (int row = 0; row < console::text_rows; ++row) {
+        for (int col = 0; col < console::text_cols; ++col) {
+          changed_[static_cast<std::size_t>(row * console::text_cols + col)] =
+              block_changed(col * console::glyph_width, row * console::glyph_height);
+        }
+      }
+      std::swap(pixels_, shown_);
     }
-    std::swap(pixels_, shown_);
+    drawn_ = std::move(text);
     present(*shown_);
   }
 
@@ -441,7 +523,7 @@ class Window {
   std::vector<int> source_x_, source_y_;  // for each column and row of the box, the raster's
   std::unique_ptr<Speaker> speaker_;      // none when muted
   std::array<bool, console::text_rows * console::text_cols> changed_{};  // cells that differ from the last frame
-  std::uint32_t drawn_changes_ = 0;  // the video memory's change count when the last whole frame was drawn
+  std::optional<TextScreen> drawn_;  // what the window shows, while it shows a text screen
   std::string title_;
   bool dirty_ = true;
   bool whole_ = true;  // the window needs the whole picture again
@@ -494,12 +576,16 @@ HostEnd run(Session& session) {
       action.sa_flags = SA_RESTART;
       sigemptyset(&action.sa_mask);
       for (std::size_t i = 0; i < stop_signals.size(); ++i) sigaction(stop_signals[i], &action, &previous[i]);
-      std::atomic<bool> frame_pending{false};
-      std::thread reader(link_thread, std::ref(session), user_type, std::ref(frame_pending));
-      end.signal = window.run(user_type, frame_pending);
-      const unsigned char done = 0;
-      [[maybe_unused]] const ssize_t n = write(wake_pipe[1], &done, 1);
-      reader.join();
+      if (const int display = window.display_connection(); display >= 0) {
+        end.signal = window.run_on(display);
+      } else {
+        std::atomic<bool> frame_pending{false};
+        std::thread reader(link_thread, std::ref(session), user_type, std::ref(frame_pending));
+        end.signal = window.run(user_type, frame_pending);
+        const unsigned char done = 0;
+        [[maybe_unused]] const ssize_t n = write(wake_pipe[1], &done, 1);
+        reader.join();
+      }
       for (std::size_t i = 0; i < stop_signals.size(); ++i) sigaction(stop_signals[i], &previous[i], nullptr);
     }
   }
