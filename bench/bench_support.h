@@ -196,6 +196,24 @@ inline IdleCost measure_idle(pid_t root, const std::function<void(double)>& pump
   return cost;
 }
 
+// What a wake-up costs on this machine by itself: a process that does nothing but sleep for a
+// second at a time, measured like the tutorial. Prints its line and returns the microseconds a
+// wake-up takes, 0 when it could not be measured.
+inline double wake_up_floor_us() {
+  const pid_t sleeper = fork();
+  if (sleeper < 0) return 0;
+  if (sleeper == 0) {
+    for (;;) poll(nullptr, 0, 1000);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::printf("floor, a process that only sleeps a second at a time:\n");
+  const IdleCost cost = measure_idle(
+      sleeper, [](double ms) { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms)); }, 10);
+  kill(sleeper, SIGKILL);
+  waitpid(sleeper, nullptr, 0);
+  return cost.wakeups > 0 ? cost.percent / 100 * 1e6 / cost.wakeups : 0;
+}
+
 // The host's video memory, found among its open files and mapped read-only.
 inline const console::VideoMemory* map_host_video(pid_t host) {
   const std::string fds = "/proc/" + std::to_string(host) + "/fd";

@@ -245,7 +245,12 @@ int main(int argc, char** argv) {
     hold(place ? std::strtoul(place, nullptr, 10) : 3, 300);
     return 0;
   }
-  if (want("idle")) idle();
+  if (want("idle")) {
+    char floor[48];
+    std::snprintf(floor, sizeof floor, "%.0f µs a wake-up", wake_up_floor_us());
+    report_line("floor: a process that only sleeps and wakes once a second", floor);
+    idle();
+  }
   if (want("latency")) latency();
   if (want("keypad")) keypad_latency();
   if (want("start")) start();

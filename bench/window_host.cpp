@@ -220,6 +220,20 @@ void idle(XDisplay& display, int repeats) {
     threads = std::max(threads, thread_tallies(run.host).size());
     idle_result("idle, window, ", place, runs);
   }
+  // The title once more with the sound off: the window host's own share there.
+  std::vector<std::pair<std::string, std::string>> muted = window_env;
+  for (auto& [name, value] : muted)
+    if (name == "VESK_MUTE") value = "1";
+  const IdlePlace& title = idle_places().front();
+  Hosted run(built_program("vesktut"), muted);
+  if (!open_window(display, run)) return;
+  run.pump(2000);
+  std::printf("idle, window, muted, %s:\n", title.name);
+  std::vector<IdleCost> runs;
+  for (int i = 0; i < repeats; ++i)
+    runs.push_back(measure_idle(
+        run.host, [&](double ms) { run.pump(ms); }, 10));
+  idle_result("idle, window, muted, ", title, runs);
 }
 
 void latency(XDisplay& display) {

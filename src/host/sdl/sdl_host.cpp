@@ -165,9 +165,10 @@ class Window {
   // or 0 when the program is gone.
   int run_on(int display) {
     draw();
+    bool display_readable = true;
     for (;;) {
       if (const std::optional<int> end = take_messages()) return *end;
-      SDL_PumpEvents();
+      if (display_readable) SDL_PumpEvents();
       for (SDL_Event event; SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;) handle(event);
       after_events();
       // Drawing talks to the display server, which may have queued events the connection no longer shows.
@@ -184,6 +185,7 @@ class Window {
                                     std::chrono::ceil<std::chrono::milliseconds>(*deadline - Steady::now()).count(), 0))
                               : -1;
       if (poll(fds.data(), count, timeout) < 0 && errno != EINTR) return 0;
+      display_readable = fds[0].revents != 0;
       if (count == 4 && fds[3].revents) session_.drain_errors();
       if (fds[2].revents & POLLIN) {
         unsigned char byte = 0;
