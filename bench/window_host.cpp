@@ -224,7 +224,7 @@ void idle(XDisplay& display, int repeats) {
   std::vector<std::pair<std::string, std::string>> muted = window_env;
   for (auto& [name, value] : muted)
     if (name == "VESK_MUTE") value = "1";
-  const IdlePlace& title = idle_places().front();
+  const IdlePlace title = idle_places().front();
   Hosted run(built_program("vesktut"), muted);
   if (!open_window(display, run)) return;
   run.pump(2000);

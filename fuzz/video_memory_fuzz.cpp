@@ -50,8 +50,9 @@ std::vector<std::uint8_t> video_bytes(const std::uint8_t* data, std::size_t size
 void render_everything(const console::VideoMemory& vm, host::terminal::ColourDepth depth, bool blink_on) {
   static std::array<std::uint32_t, host::raster_pixels> frame;
   host::render(vm, blink_on, frame);
-  if (const auto screen = host::text_screen(vm, blink_on))
-    host::render_changes(*screen, *host::text_screen(vm, !blink_on), frame);
+  static host::TextScreen before, after;
+  if (host::copy_text_screen(vm, blink_on, before) && host::copy_text_screen(vm, !blink_on, after))
+    host::render_changes(before, after, frame);
   host::blink_matters(vm);
   const std::string text = host::screen_text(vm);
   if (text.size() > 25 * (80 * 3 + 1)) fail("screen text longer than 25 rows of 80 characters");

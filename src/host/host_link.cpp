@@ -250,6 +250,7 @@ void HostLinkDevice::chain_to(const std::string& program_path, const std::string
   if (!program_path.starts_with('/') || !is_executable_file(program_path)) return;
   present();
   if (setenv(handover_variable, handover.c_str(), 1) != 0) return;
+  send_message(socket_, ProgramMessage{ProgramMessage::Kind::chaining, 0, 0}, 0);
   char* const argv[] = {const_cast<char*>(program_path.c_str()), nullptr};
   execv(program_path.c_str(), argv);
   unsetenv(handover_variable);

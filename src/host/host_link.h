@@ -25,7 +25,8 @@ inline constexpr const char* handover_variable = "VESK_HANDOVER";
 
 // program -> host
 struct ProgramMessage {
-  enum class Kind : std::uint32_t { frame = 1, tone = 2 };
+  // chaining: the program is about to run another program file in its process.
+  enum class Kind : std::uint32_t { frame = 1, tone = 2, chaining = 3 };
   Kind kind = Kind::frame;
   std::int32_t frequency = 0;    // tone
   std::int32_t duration_ms = 0;  // tone

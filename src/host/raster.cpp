@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "console/font.h"
 
@@ -93,15 +94,14 @@ void render_graphics(const console::VideoMemory& vm, const Palette& rgb, std::sp
 
 }  // namespace
 
-std::optional<TextScreen> text_screen(const console::VideoMemory& vm, bool blink_on) {
-  if (vm.mode != console::ScreenMode::text) return std::nullopt;
-  TextScreen screen;
-  std::copy_n(vm.palette, screen.palette.size(), screen.palette.begin());
-  screen.cursor = vm.cursor;
-  screen.mouse = vm.mouse;
-  std::copy_n(&vm.cells[0][0], console::text_rows * console::text_cols, &screen.cells[0][0]);
-  screen.blink_on = blink_on;
-  return screen;
+bool copy_text_screen(const console::VideoMemory& vm, bool blink_on, TextScreen& out) {
+  if (vm.mode != console::ScreenMode::text) return false;
+  std::copy_n(vm.palette, out.palette.size(), out.palette.begin());
+  out.cursor = vm.cursor;
+  out.mouse = vm.mouse;
+  std::memcpy(out.cells, vm.cells, sizeof out.cells);
+  out.blink_on = blink_on;
+  return true;
 }
 
 void render(const TextScreen& screen, std::span<std::uint32_t, raster_pixels> out) {
@@ -113,8 +113,8 @@ void render(const TextScreen& screen, std::span<std::uint32_t, raster_pixels> ou
 }
 
 void render(const console::VideoMemory& vm, bool blink_on, std::span<std::uint32_t, raster_pixels> out) {
-  if (const std::optional<TextScreen> screen = text_screen(vm, blink_on)) {
-    render(*screen, out);
+  if (TextScreen screen; copy_text_screen(vm, blink_on, screen)) {
+    render(screen, out);
   } else {
     render_graphics(vm, palette_rgb(vm), out);
   }
@@ -131,8 +131,14 @@ std::vector<CellAt> render_changes(const TextScreen& before, const TextScreen& n
       cursor.row != cursor_before.row || cursor.col != cursor_before.col || cursor.visible != cursor_before.visible ||
       cursor.start_line != cursor_before.start_line || cursor.end_line != cursor_before.end_line;
   auto pointer_on = [](const TextPointer& p, int row, int col) { return p.shown && p.row == row && p.col == col; };
+  // Rows that only a change of their cells can touch, and whose cells are the same, are passed over whole.
+  auto only_cells = [&](int row) {
+    return !every_cell && !phase_turned && row != cursor.row - 1 && row != cursor_before.row - 1 &&
+           row != pointer.row && row != pointer_before.row;
+  };
   std::vector<CellAt> redrawn;
   for (int row = 0; row < console::text_rows; ++row) {
+    if (only_cells(row) && std::memcmp(now.cells[row], before.cells[row], sizeof now.cells[row]) == 0) continue;
     for (int col = 0; col < console::text_cols; ++col) {
       const console::Cell& cell = now.cells[row][col];
       const bool cursor_here = cursor_at(cursor, row, col) || cursor_at(cursor_before, row, col);

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -38,8 +37,8 @@ struct TextScreen {
   console::Cell cells[console::text_rows][console::text_cols];
   bool blink_on = false;
 };
-// The text screen `vm` shows in this blink phase; none in mode 9.
-std::optional<TextScreen> text_screen(const console::VideoMemory& vm, bool blink_on);
+// Copies the text screen `vm` shows in this blink phase into `out`; false (and nothing copied) in mode 9.
+bool copy_text_screen(const console::VideoMemory& vm, bool blink_on, TextScreen& out);
 void render(const TextScreen& screen, std::span<std::uint32_t, raster_pixels> out);
 // Redraws in `out`, which shows `before`, the cells that look different in `now` (their contents, the
 // blink phase, the cursor or the pointer; all of them with another palette), and says which.

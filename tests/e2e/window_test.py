@@ -34,6 +34,17 @@ def picture_title_and_properties(x):
         for wanted, name in [((0, 0, 170), "blue frame"), ((170, 255, 255), "pale cyan letters"),
                              ((255, 255, 85), "yellow clock")]:
             check(wanted in colours, "title screen without its %s; colours seen: %s" % (name, sorted(colours)))
+        # The blinking banner, row 1 columns 25-46 (x 192-367), redrawn at every turn by updates of its cells
+        # alone: two looks only, nothing and text in one colour within its own cells, each time the same pixels.
+        looks = {}
+        for _ in range(8):
+            banner = Screenshot(x, window)
+            crop = b"".join(banner.row(y)[192 * banner.step:368 * banner.step] for y in range(0, 19))
+            inked = [px for px in range(192, 368) for py in range(0, 19) if banner.pixel(px, py) != (0, 0, 0)]
+            looks[crop] = (len(banner.colours(192, 0, 367, 18)), min(inked, default=0), max(inked, default=0))
+            time.sleep(0.1)
+        seen = sorted(looks.values())
+        check(len(seen) == 2 and seen[0] == (1, 0, 0) and seen[1][0] == 2 and seen[1][1] < 196 and seen[1][2] > 363, "the banner's looks over its blink turns (colours, ink from x, to x): %s" % seen)
         # The title screen switches the tutorial's Caps Lock and Num Lock on.
         title = x.run("xdotool", "getwindowname", window).strip()
         check(title == "VESK Tutorial - VESKTUT - CAPS NUM", "title %r" % title)

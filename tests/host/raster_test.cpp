@@ -117,11 +117,11 @@ TEST_F(RasterTest, RedrawingTheChangedCellsGivesTheWholeFrame) {
     vm->cursor = console::Cursor{20, 70, 1, 12, 13};
     vm->mouse = console::MousePointer{1, 0, 0, 0};  // over the blinking cell, which stays inverted
     bool blink_on = true;
-    const std::optional<host::TextScreen> before = host::text_screen(*vm, blink_on);
+    auto before = std::make_unique<host::TextScreen>(), now = std::make_unique<host::TextScreen>();
+    ASSERT_TRUE(host::copy_text_screen(*vm, blink_on, *before));
     draw(blink_on);
     c.change(*vm, blink_on);
-    const std::optional<host::TextScreen> now = host::text_screen(*vm, blink_on);
-    ASSERT_TRUE(before && now);
+    ASSERT_TRUE(host::copy_text_screen(*vm, blink_on, *now));
     std::vector<int> redrawn;
     for (const host::CellAt& cell : host::render_changes(*before, *now, *frame))
       redrawn.push_back(cell.row * 100 + cell.col);
@@ -135,7 +135,7 @@ TEST_F(RasterTest, RedrawingTheChangedCellsGivesTheWholeFrame) {
     }
   }
   vm->mode = console::ScreenMode::graphics;
-  EXPECT_FALSE(host::text_screen(*vm, true));
+  EXPECT_FALSE(host::copy_text_screen(*vm, true, *std::make_unique<host::TextScreen>()));
 }
 
 TEST_F(RasterTest, TextPointerInvertsTheCellUnderIt) {

@@ -29,6 +29,7 @@
 #include "host/sdl/speaker.h"
 #include "host/sdl/title.h"
 #include "host/sdl/window_icon.h"
+#include "host/sdl/x11_updates.h"
 
 namespace host::sdl {
 
@@ -37,7 +38,7 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 // User event codes sent by the link thread.
-enum Code : Sint32 { frame = 1, tone, program_gone, stop_signal };
+enum Code : Sint32 { frame = 1, tone, chaining, program_gone, stop_signal };
 
 // The window's class, the name of its desktop entries.
 constexpr const char* app_id = "org.vesk.Tutorial";
@@ -88,6 +89,7 @@ void link_thread(Session& session, Uint32 type, std::atomic<bool>& frame_pending
       }
       if (message.kind == ProgramMessage::Kind::frame && !frame_pending.exchange(true)) push(type, frame);
       if (message.kind == ProgramMessage::Kind::tone) push(type, tone, message.frequency, message.duration_ms);
+      if (message.kind == ProgramMessage::Kind::chaining) push(type, chaining);
     }
   }
 }
@@ -123,6 +125,7 @@ class Window {
   explicit Window(Session& session)
       : session_(session), pixels_(std::make_unique<Pixels>()), shown_(std::make_unique<Pixels>()) {}
   ~Window() {
+    x11_.reset();
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -137,7 +140,8 @@ class Window {
     }
     // Hidden until full screen, when asked for, is in place.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    title_ = window_title(program_name(session_.program), session_.vm.keyboard_flags);
+    program_ = program_name(session_.program);
+    title_ = window_title(*program_, session_.vm.keyboard_flags);
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, initial.size.w,
                                initial.size.h, flags);
     if (window_ == nullptr) return false;
@@ -145,7 +149,11 @@ class Window {
     full_screen_.emplace(window_);
     if (settings.fullscreen) full_screen_->toggle();
     SDL_ShowWindow(window_);
-    if (!surface_usable() && !open_renderer()) return false;
+    if (surface_usable()) {
+      x11_ = X11Updates::open(window_);
+    } else if (!open_renderer()) {
+      return false;
+    }
     if (!settings.mute) speaker_ = std::make_unique<Speaker>();
     SDL_StartTextInput();
     return true;
@@ -216,6 +224,8 @@ class Window {
             take(ProgramMessage{ProgramMessage::Kind::tone,
                                 static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(event.user.data1)),
                                 static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(event.user.data2))});
+          } else if (event.user.code == chaining) {
+            take(ProgramMessage{ProgramMessage::Kind::chaining, 0, 0});
           } else if (event.user.code == program_gone) {
             return 0;
           } else if (event.user.code == stop_signal) {
@@ -239,6 +249,8 @@ class Window {
       follow_title();
     } else if (message.kind == ProgramMessage::Kind::tone) {
       play(message.frequency, message.duration_ms);
+    } else if (message.kind == ProgramMessage::Kind::chaining) {
+      program_.reset();  // the next frame comes from the other program, or from this one if it could not run
     }
   }
 
@@ -335,7 +347,8 @@ class Window {
 
   // After chain_to the process runs the other program, and the lessons switch the lock keys: the title follows.
   void follow_title() {
-    std::string title = window_title(program_name(session_.program), session_.vm.keyboard_flags);
+    if (!program_) program_ = program_name(session_.program);
+    std::string title = window_title(*program_, session_.vm.keyboard_flags);
     if (title == title_) return;
     title_ = std::move(title);
     SDL_SetWindowTitle(window_, title_.c_str());
@@ -383,15 +396,15 @@ class Window {
     blink_change_ = next_blink_change(now);
     // A text screen is copied out first and drawn from the copy, so the next frame can compare with exactly
     // what this one drew.
-    std::optional<TextScreen> text = text_screen(session_.vm, phase);
-    if (text && drawn_ && !whole_) {
+    const bool text = copy_text_screen(session_.vm, phase, *screen_);
+    if (text && drawn_text_ && !whole_) {
       std::fill(changed_.begin(), changed_.end(), false);
-      for (const CellAt& cell : render_changes(*drawn_, *text, *shown_)) {
+      for (const CellAt& cell : render_changes(*drawn_screen_, *screen_, *shown_)) {
         changed_[static_cast<std::size_t>(cell.row * console::text_cols + cell.col)] = true;
       }
     } else {
       if (text) {
-        render(*text, *pixels_);
+        render(*screen_, *pixels_);
       } else {
         render(session_.vm, phase, *pixels_);
       }
@@ -403,7 +416,8 @@ class Window {
       }
       std::swap(pixels_, shown_);
     }
-    drawn_ = std::move(text);
+    drawn_text_ = text;
+    std::swap(screen_, drawn_screen_);
     present(*shown_);
   }
 
@@ -501,7 +515,9 @@ class Window {
       }
     }
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    if (x11_ == nullptr || !x11_->put(surface_, rects)) {
+      SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    }
   }
 
   bool block_changed(int left, int top) const {
@@ -521,11 +537,15 @@ class Window {
   SDL_Renderer* renderer_ = nullptr;  // none: the window's surface is drawn on directly
   SDL_Texture* texture_ = nullptr;
   SDL_Surface* surface_ = nullptr;        // owned by the window
+  std::unique_ptr<X11Updates> x11_;       // small updates sent along with the request, on X11
   Box box_;                               // where the picture lies on the surface
   std::vector<int> source_x_, source_y_;  // for each column and row of the box, the raster's
   std::unique_ptr<Speaker> speaker_;      // none when muted
   std::array<bool, console::text_rows * console::text_cols> changed_{};  // cells that differ from the last frame
-  std::optional<TextScreen> drawn_;  // what the window shows, while it shows a text screen
+  // The text screen being drawn, and the one the window shows (while drawn_text_).
+  std::unique_ptr<TextScreen> screen_ = std::make_unique<TextScreen>(), drawn_screen_ = std::make_unique<TextScreen>();
+  bool drawn_text_ = false;
+  std::optional<std::string> program_;  // the name of the program file the title shows; none: read it again
   std::string title_;
   bool dirty_ = true;
   bool whole_ = true;  // the window needs the whole picture again
