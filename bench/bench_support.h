@@ -506,6 +506,15 @@ class Hosted {
   const console::VideoMemory* vm = nullptr;
 };
 
+// `repeats` measurements of 10 s each of what `run`'s host and program cost where they stand.
+inline std::vector<IdleCost> measure_idle_repeats(Hosted& run, int repeats) {
+  std::vector<IdleCost> runs;
+  for (int i = 0; i < repeats; ++i)
+    runs.push_back(measure_idle(
+        run.host, [&](double ms) { run.pump(ms); }, 10));
+  return runs;
+}
+
 // The roads the benchmarks take, from the title screen.
 inline std::vector<Key> to_main_menu() { return {space, enter, enter}; }
 // Main menu 2: section 2 in the other program, its introduction, keypads lesson and tour, to the SIGN request.

@@ -57,10 +57,7 @@ void idle() {
     }
     run.pump(2000);
     std::printf("idle, %s:\n", place.name);
-    std::vector<IdleCost> runs;
-    for (int i = 0; i < repeats; ++i)
-      runs.push_back(measure_idle(
-          run.host, [&](double ms) { run.pump(ms); }, 10));
+    const std::vector<IdleCost> runs = measure_idle_repeats(run, repeats);
     peaks.sample(run);
     idle_result("idle, ", place, runs);
   }

@@ -212,10 +212,7 @@ void idle(XDisplay& display, int repeats) {
     }
     run.pump(2000);
     std::printf("idle, window, %s:\n", place.name);
-    std::vector<IdleCost> runs;
-    for (int i = 0; i < repeats; ++i)
-      runs.push_back(measure_idle(
-          run.host, [&](double ms) { run.pump(ms); }, 10));
+    const std::vector<IdleCost> runs = measure_idle_repeats(run, repeats);
     host_peak_kb = std::max(host_peak_kb, status_kb(run.host, "VmHWM"));
     threads = std::max(threads, thread_tallies(run.host).size());
     idle_result("idle, window, ", place, runs);
@@ -229,11 +226,7 @@ void idle(XDisplay& display, int repeats) {
   if (!open_window(display, run)) return;
   run.pump(2000);
   std::printf("idle, window, muted, %s:\n", title.name);
-  std::vector<IdleCost> runs;
-  for (int i = 0; i < repeats; ++i)
-    runs.push_back(measure_idle(
-        run.host, [&](double ms) { run.pump(ms); }, 10));
-  idle_result("idle, window, muted, ", title, runs);
+  idle_result("idle, window, muted, ", title, measure_idle_repeats(run, repeats));
 }
 
 void latency(XDisplay& display) {
