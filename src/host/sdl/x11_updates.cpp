@@ -47,23 +47,27 @@ struct X11Updates::State {
   Visual* visual = nullptr;
   int depth = 0;
   GC gc = nullptr;
-  // An image header over the pixels of the surface last sent from (the pixels stay the surface's).
+  // An image header over the pixels of the surface last sent from (the pixels stay the surface's), and
+  // where they were: a new surface may come at the same address, with new pixels.
   XImage* image = nullptr;
-  const SDL_Surface* imaged = nullptr;
-  int imaged_w = 0, imaged_h = 0;
+  const void* imaged_pixels = nullptr;
+  int imaged_w = 0, imaged_h = 0, imaged_pitch = 0;
 
   void drop_image() {
     if (image == nullptr) return;
     image->data = nullptr;  // not ours to free
     XDestroyImage(image);
     image = nullptr;
-    imaged = nullptr;
+    imaged_pixels = nullptr;
   }
 
   // The header for `surface`, when its pixels are laid out as the window's visual wants them: 32 bits a pixel,
   // 0xRRGGBB, in this machine's byte order.
   bool image_for(SDL_Surface* surface) {
-    if (image != nullptr && imaged == surface && imaged_w == surface->w && imaged_h == surface->h) return true;
+    if (image != nullptr && imaged_pixels == surface->pixels && imaged_w == surface->w && imaged_h == surface->h &&
+        imaged_pitch == surface->pitch) {
+      return true;
+    }
     drop_image();
     const SDL_PixelFormat& format = *surface->format;
     if (format.BytesPerPixel != 4 || format.Rmask != visual->red_mask || format.Gmask != visual->green_mask ||
@@ -79,9 +83,10 @@ struct X11Updates::State {
       drop_image();
       return false;
     }
-    imaged = surface;
+    imaged_pixels = surface->pixels;
     imaged_w = surface->w;
     imaged_h = surface->h;
+    imaged_pitch = surface->pitch;
     return true;
   }
 };
