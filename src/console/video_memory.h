@@ -34,6 +34,8 @@ struct Cursor {
   std::uint8_t visible = 0;
   std::uint8_t start_line = 12;  // scan lines of the 14-line cell
   std::uint8_t end_line = 13;
+
+  bool operator==(const Cursor&) const = default;
 };
 
 struct MousePointer {

@@ -127,9 +127,7 @@ std::vector<CellAt> render_changes(const TextScreen& before, const TextScreen& n
   const bool every_cell = before.palette != now.palette;
   const bool phase_turned = before.blink_on != now.blink_on;
   const console::Cursor &cursor = now.cursor, &cursor_before = before.cursor;
-  const bool cursor_changed =
-      cursor.row != cursor_before.row || cursor.col != cursor_before.col || cursor.visible != cursor_before.visible ||
-      cursor.start_line != cursor_before.start_line || cursor.end_line != cursor_before.end_line;
+  const bool cursor_changed = cursor != cursor_before;
   auto pointer_on = [](const TextPointer& p, int row, int col) { return p.shown && p.row == row && p.col == col; };
   // Rows that only a change of their cells can touch, and whose cells are the same, are passed over whole.
   auto only_cells = [&](int row) {
@@ -143,7 +141,7 @@ std::vector<CellAt> render_changes(const TextScreen& before, const TextScreen& n
       const console::Cell& cell = now.cells[row][col];
       const bool cursor_here = cursor_at(cursor, row, col) || cursor_at(cursor_before, row, col);
       const bool differs =
-          every_cell || !(cell == before.cells[row][col]) ||
+          every_cell || cell != before.cells[row][col] ||
           (phase_turned && ((cell.blink && cell.fg != cell.bg) || cursor_here)) || (cursor_changed && cursor_here) ||
           (pointer != pointer_before && (pointer_on(pointer, row, col) || pointer_on(pointer_before, row, col)));
       if (!differs) continue;

@@ -7,7 +7,7 @@ import sys
 import time
 
 from e2e_support import check, need, wait_for
-from window_support import Screenshot, WindowManager, XServer, find_window, geometry, key
+from window_support import Screenshot, WindowManager, XServer, ended, find_window, geometry, key
 
 need("Xvfb", "xdotool", "xwd", "xprop")
 PROGRAM = sys.argv[1]
@@ -65,8 +65,7 @@ def alt_enter(x, managed):
             else:
                 check(second[4] == (0, 0) + full_size, "%s: full screen at %s" % (what, second[4]))
             key(x, window, "F10")
-            status = program.wait(timeout=20)
-            check(status == 0, "ended with %d: %s" % (status, program.stderr.read()))
+            ended(program, what)
         finally:
             if program.poll() is None:
                 program.kill()

@@ -120,3 +120,11 @@ class Screenshot:
             if not (used >> shift) & 0xFF:
                 line[byte::self.step] = bytes(len(line[byte::self.step]))
         return bytes(line)
+
+
+def ended(program, what):
+    """Waits for `program` to end, which must be with status 0; returns what it wrote on stderr."""
+    status = program.wait(timeout=20)
+    stderr = program.stderr.read() if program.stderr else ""
+    check(status == 0, "%s ended with %d: %s" % (what, status, stderr))
+    return stderr

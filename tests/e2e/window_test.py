@@ -6,20 +6,13 @@ import sys
 import time
 
 from e2e_support import Pane, check, need, restored
-from window_support import Screenshot, XServer, find_window, geometry, key
+from window_support import Screenshot, XServer, ended, find_window, geometry, key
 
 need("Xvfb", "xdotool", "xwd", "xprop")
 PROGRAM = sys.argv[1]
 
 # VESK_SCALE=1: a 640x480 window that the 4:3 picture fills, 1 window pixel per screen pixel across, 480/350 down.
 SCALE_X, SCALE_Y = 1, 480 / 350
-
-
-def ended(program, what):
-    status = program.wait(timeout=20)
-    stderr = program.stderr.read() if program.stderr else ""
-    check(status == 0, "%s ended with %d: %s" % (what, status, stderr))
-    return stderr
 
 
 def picture_title_and_properties(x):

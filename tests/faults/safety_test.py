@@ -16,7 +16,7 @@ import tempfile
 import time
 
 from faults_support import ENTER, MAIN_MENU, Terminal, check, need, restored, run_tests, to_main_menu
-from window_support import XServer, find_window, key
+from window_support import XServer, ended, find_window, key
 
 need("tmux", "strace")
 PROGRAM = os.path.abspath(sys.argv[1])
@@ -118,8 +118,7 @@ def window_walk_under_strace():
                 find_window(x, "VESKTUT")
                 time.sleep(1.5)
                 key(x, window, "F10")
-                status = walk.wait(timeout=20)
-                check(status == 0, "ended with %d: %s" % (status, walk.stderr.read()))
+                ended(walk, "the walk")
             finally:
                 if walk.poll() is None:
                     walk.kill()

@@ -1,7 +1,6 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -161,12 +160,7 @@ class Window {
 
   // The display server's connection, where the window is on X11: there the window's thread can wait on it
   // and on the program at once. -1 elsewhere.
-  int display_connection() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-    return ConnectionNumber(info.info.x11.display);
-  }
+  int display_connection() const { return x11_ != nullptr ? x11_->connection() : -1; }
 
   // Runs the event loop, waiting on the display connection `display`, the link socket, the program's stderr
   // and the wake pipe together, so that a frame wakes this thread alone. Returns the signal that stopped it,
@@ -187,12 +181,7 @@ class Window {
                                     {wake_pipe[0], POLLIN, 0},
                                     {session_.error_pipe, POLLIN, 0}}};
       const nfds_t count = session_.error_pipe >= 0 ? 4 : 3;
-      const std::optional<Steady::time_point> deadline = next_deadline();
-      const int timeout = deadline
-                              ? static_cast<int>(std::max<long long>(
-                                    std::chrono::ceil<std::chrono::milliseconds>(*deadline - Steady::now()).count(), 0))
-                              : -1;
-      if (poll(fds.data(), count, timeout) < 0 && errno != EINTR) return 0;
+      if (poll(fds.data(), count, wait_ms()) < 0 && errno != EINTR) return 0;
       display_readable = fds[0].revents != 0;
       if (count == 4 && fds[3].revents) session_.drain_errors();
       if (fds[2].revents & POLLIN) {
@@ -209,12 +198,8 @@ class Window {
     for (;;) {
       SDL_Event event;
       bool got = false;
-      if (const std::optional<Steady::time_point> deadline = next_deadline()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Steady::now()).count();
-        got = SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(left, 0))) != 0;
-      } else {
-        got = SDL_WaitEvent(&event) != 0;
-      }
+      const int wait = wait_ms();
+      got = (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait)) != 0;
       while (got) {
         if (event.type == user_type) {
           if (event.user.code == frame) {
@@ -270,14 +255,16 @@ class Window {
     }
   }
 
-  // The next blink turn or sound check, if any.
-  std::optional<Steady::time_point> next_deadline() const {
+  // Milliseconds until the next blink turn or sound check; -1 when there is none.
+  int wait_ms() const {
     std::optional<Steady::time_point> deadline;
     if (blinking_) deadline = blink_change_;
     if (const auto check = speaker_ != nullptr ? speaker_->next_check() : std::nullopt) {
       if (!deadline || *check < *deadline) deadline = *check;
     }
-    return deadline;
+    if (!deadline) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Steady::now()).count();
+    return static_cast<int>(std::max<long long>(left, 0));
   }
 
   // Blink turns and sound checks that are due, and the frame when anything changed.

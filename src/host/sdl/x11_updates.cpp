@@ -115,6 +115,8 @@ std::unique_ptr<X11Updates> X11Updates::open(SDL_Window* window) {
   return std::unique_ptr<X11Updates>(new X11Updates(std::move(state)));
 }
 
+int X11Updates::connection() const { return ConnectionNumber(state_->display); }
+
 bool X11Updates::put(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
   long bytes = 0;
   for (const SDL_Rect& r : rects) bytes += static_cast<long>(r.w) * r.h * 4;

@@ -26,6 +26,9 @@ class X11Updates {
   // are large, or the surface is not in the window's own pixel layout.
   bool put(SDL_Surface* surface, const std::vector<SDL_Rect>& rects);
 
+  // The file descriptor of the connection to the X server, to wait on.
+  int connection() const;
+
   // Updates up to this many bytes of pixels go in the request.
   static constexpr long largest_update = 256 * 1024;
 
