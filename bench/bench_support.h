@@ -11,6 +11,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -212,6 +213,51 @@ inline double wake_up_floor_us() {
   kill(sleeper, SIGKILL);
   waitpid(sleeper, nullptr, 0);
   return cost.wakeups > 0 ? cost.percent / 100 * 1e6 / cost.wakeups : 0;
+}
+
+// What a clock tick costs at the least when a program and a host share the work: two processes
+// that do only what the tick needs between them. One wakes at every whole second and sends the
+// host link's 12-byte message; the other waits for it on four files, as the terminal host does,
+// takes it and writes a backspace and a digit to a terminal. Prints its line; returns the cost.
+inline IdleCost clock_tick_floor() {
+  const pid_t receiver = fork();
+  if (receiver < 0) return {};
+  if (receiver == 0) {
+    int link[2];
+    int master = -1;  // nobody reads it: a few bytes a second fit its buffer for far longer than we measure
+    int terminal = -1;
+    int stderr_pipe[2];
+    int signal_pipe[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, link) != 0 ||
+        openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0 || pipe(stderr_pipe) != 0 || pipe(signal_pipe) != 0)
+      _exit(1);
+    if (fork() == 0) {
+      close(link[0]);
+      const char message[12] = {1};
+      for (;;) {
+        const auto into_second = std::chrono::system_clock::now().time_since_epoch() % std::chrono::seconds(1);
+        poll(nullptr, 0,
+             1000 - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(into_second).count()));
+        if (send(link[1], message, sizeof message, MSG_NOSIGNAL) < 0) _exit(0);  // the receiver is gone
+      }
+    }
+    close(link[1]);
+    pollfd waits[4] = {
+        {terminal, POLLIN, 0}, {link[0], POLLIN, 0}, {stderr_pipe[0], POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
+    char message[12];
+    for (;;) {
+      poll(waits, 4, -1);
+      if (recv(link[0], message, sizeof message, MSG_DONTWAIT) <= 0) _exit(1);
+      if (write(terminal, "\b5", 2) != 2) _exit(1);
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  std::printf("floor of a clock tick, a bare sender and a bare receiver that writes to a terminal:\n");
+  const IdleCost cost = measure_idle(
+      receiver, [](double ms) { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms)); }, 10);
+  kill(receiver, SIGKILL);
+  waitpid(receiver, nullptr, 0);
+  return cost;
 }
 
 // The host's video memory, found among its open files and mapped read-only.

@@ -1,8 +1,9 @@
 // The tutorial under the terminal host in a pseudo-terminal, measured from outside:
-//   idle     CPU time and wake-ups of every thread of host and program over 10 s at the
-//            beeping title screen, the About screen's ENTER prompt (nothing moves), an ENTER
-//            prompt with the running clock (section 2's tour) and the SIGN request of section 2
-//            (a keypad wait in the other program, with blinking text);
+//   floor    what a bare wake-up costs here, and a clock tick done by two bare processes;
+//   idle     the floor lines, then CPU time and wake-ups of every thread of host and program
+//            over 10 s at the beeping title screen, the About screen's ENTER prompt (nothing
+//            moves), an ENTER prompt with the running clock (section 2's tour) and the SIGN
+//            request of section 2 (a keypad wait in the other program, with blinking text);
 //   latency  from a key written into the pseudo-terminal to the changed cells written out,
 //            Down and Up in turn in the sensor browser, ~200 keys;
 //   start    from the start of the program to the first complete title screen on the terminal;
@@ -11,7 +12,7 @@
 //   memory   peak resident size of the host and of each program.
 //
 //   keypad   the same for the keypad keys that answer keypad waits of the one-minute screen;
-// Usage: terminal_host [idle|latency|keypad|start|chain|memory ...]  (all when none is named)
+// Usage: terminal_host [floor|idle|latency|keypad|start|chain|memory ...]  (all when none is named)
 //        terminal_host hold   (stays 300 s at the SIGN request, or idle place VESK_BENCH_PLACE (0-3), for a profiler)
 #include <set>
 
@@ -242,12 +243,16 @@ int main(int argc, char** argv) {
     hold(place ? std::strtoul(place, nullptr, 10) : 3, 300);
     return 0;
   }
-  if (want("idle")) {
+  if (want("idle") || want("floor")) {
     char floor[48];
     std::snprintf(floor, sizeof floor, "%.0f µs a wake-up", wake_up_floor_us());
     report_line("floor: a process that only sleeps and wakes once a second", floor);
-    idle();
+    const IdleCost tick = clock_tick_floor();
+    char tick_line[64];
+    std::snprintf(tick_line, sizeof tick_line, "%.4f %%, %.2f wake-ups/s", tick.percent, tick.wakeups);
+    report_line("floor of a clock tick: a bare sender and receiver, as program and host", tick_line);
   }
+  if (want("idle")) idle();
   if (want("latency")) latency();
   if (want("keypad")) keypad_latency();
   if (want("start")) start();
