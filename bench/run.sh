@@ -2,7 +2,8 @@
 # Builds the benchmarks (Release, in build-perf/) and runs every one; prints one table:
 # goal, limit, measured, pass or miss. The full output goes to build-perf/bench/log.txt.
 #
-#   bench/run.sh                      everything (about 12 minutes)
+#   bench/run.sh                      everything (about 15 minutes), the browser page's timer
+#                                     wake-ups too where the page can be built
 #   VESK_BENCH_REPEATS=1 bench/run.sh one 10 s measurement per idle place instead of three
 #   VESK_BENCH_DISPLAY=:71            the X display for the window benchmark; an Xvfb of our
 #                                     own is started there when none answers
@@ -60,6 +61,24 @@ for bench in raster_frame output_economy terminal_host window_host dos_anchor; d
   fi
   echo "   load average $(cut -d' ' -f1-3 /proc/loadavg)" >>"$log"
 done
+# The browser page at the same waits: its timer wake-ups a second in headless Chromium, when the
+# page can be built here (emscripten, node and chromium, as for the browser tests).
+echo "== page" >>"$log"
+if command -v emcc >/dev/null && command -v node >/dev/null && command -v chromium >/dev/null &&
+  ./web/build.sh --site >"$build/bench-web-build.log" 2>&1; then
+  wakeups=$(NODE_PATH=web/node_modules node web/test/page_wakeups.mjs "${VESK_WEB_BUILD:-build-web}/site" 10 2>>"$log")
+  echo "$wakeups" >>"$log"
+  node -e '
+    const w = JSON.parse(process.argv[1]);
+    for (const [wait, counts] of Object.entries(w)) {
+      if (wait === "seconds") continue;
+      const { total, ...by } = counts;
+      const sources = Object.entries(by).map(([k, v]) => `${k} ${v}`).join(", ") || "none";
+      console.log(`RESULT|page, timer wake-ups, ${wait}|reported|${total} /s (${sources})|-`);
+    }' "$wakeups" >>"$log" 2>&1
+else
+  echo "page: not measured (no emscripten, node or chromium, or the page did not build: see $build/bench-web-build.log)" >>"$log"
+fi
 echo "ended $(date -u '+%H:%M:%S') UTC; load average $(cut -d' ' -f1-3 /proc/loadavg)" >>"$log"
 
 grep -v '^RESULT|' "$log"

@@ -19,7 +19,9 @@ try {
   const rows = () => page.evaluate(() => window.veskScreenText());
   const until = (test) => page.waitForFunction(test, null, { timeout: 20000, polling: 50 });
   const measure = async (name) => {
-    await page.waitForTimeout(500); // the screen settles
+    // The screen settles, and the program's key reads slow down to its clock: they keep the pace
+    // of frames for the first half second with nothing new, as in the native benchmarks' 2 s.
+    await page.waitForTimeout(2000);
     const before = await page.evaluate(() => window.veskTimerCounts());
     await page.waitForTimeout(seconds * 1000);
     const after = await page.evaluate(() => window.veskTimerCounts());
