@@ -197,6 +197,18 @@ inline IdleCost measure_idle(pid_t root, const std::function<void(double)>& pump
   return cost;
 }
 
+// Measures a bare process of the benchmark's own (and its children) for 10 s once it has run for
+// `settle_ms`, as the tutorial is measured, then ends it.
+inline IdleCost measure_bare(pid_t process, int settle_ms, const char* what) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
+  std::printf("%s:\n", what);
+  const IdleCost cost = measure_idle(
+      process, [](double ms) { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms)); }, 10);
+  kill(process, SIGKILL);
+  waitpid(process, nullptr, 0);
+  return cost;
+}
+
 // What a wake-up costs on this machine by itself: a process that does nothing but sleep for a
 // second at a time, measured like the tutorial. Prints its line and returns the microseconds a
 // wake-up takes, 0 when it could not be measured.
@@ -206,12 +218,7 @@ inline double wake_up_floor_us() {
   if (sleeper == 0) {
     for (;;) poll(nullptr, 0, 1000);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  std::printf("floor, a process that only sleeps a second at a time:\n");
-  const IdleCost cost = measure_idle(
-      sleeper, [](double ms) { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms)); }, 10);
-  kill(sleeper, SIGKILL);
-  waitpid(sleeper, nullptr, 0);
+  const IdleCost cost = measure_bare(sleeper, 1500, "floor, a process that only sleeps a second at a time");
   return cost.wakeups > 0 ? cost.percent / 100 * 1e6 / cost.wakeups : 0;
 }
 
@@ -251,13 +258,8 @@ inline IdleCost clock_tick_floor() {
       if (write(terminal, "\b5", 2) != 2) _exit(1);
     }
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  std::printf("floor of a clock tick, a bare sender and a bare receiver that writes to a terminal:\n");
-  const IdleCost cost = measure_idle(
-      receiver, [](double ms) { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms)); }, 10);
-  kill(receiver, SIGKILL);
-  waitpid(receiver, nullptr, 0);
-  return cost;
+  return measure_bare(receiver, 2500,
+                      "floor of a clock tick, a bare sender and a bare receiver that writes to a terminal");
 }
 
 // The host's video memory, found among its open files and mapped read-only.
