@@ -37,7 +37,8 @@ def picture_title_and_properties(x):
             looks[crop] = (len(banner.colours(192, 0, 367, 18)), min(inked, default=0), max(inked, default=0))
             time.sleep(0.1)
         seen = sorted(looks.values())
-        check(len(seen) == 2 and seen[0] == (1, 0, 0) and seen[1][0] == 2 and seen[1][1] < 196 and seen[1][2] > 363, "the banner's looks over its blink turns (colours, ink from x, to x): %s" % seen)
+        check(len(seen) == 2 and seen[0] == (1, 0, 0) and seen[1][0] == 2 and seen[1][1] < 196 and seen[1][2] > 363,
+              "the banner's looks over its blink turns (colours, ink from x, to x): %s" % seen)
         # The title screen switches the tutorial's Caps Lock and Num Lock on.
         title = x.run("xdotool", "getwindowname", window).strip()
         check(title == "VESK Tutorial - VESKTUT - CAPS NUM", "title %r" % title)

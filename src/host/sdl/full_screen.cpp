@@ -1,15 +1,16 @@
 #include "host/sdl/full_screen.h"
 
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 
 #include <algorithm>
+
+#include "host/sdl/loaded_x11.h"
 
 namespace host::sdl {
 
 namespace {
 
-// The Xlib calls the check needs, from the libX11 that SDL has loaded already.
+// The Xlib calls the check needs.
 struct Xlib {
   using InternAtom = Atom (*)(Display*, const char*, Bool);
   using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
@@ -26,14 +27,11 @@ struct Xlib {
   SetErrorHandler set_error_handler = nullptr;
 
   bool load() {
-    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (library == nullptr) return false;
-    intern_atom = reinterpret_cast<InternAtom>(dlsym(library, "XInternAtom"));
-    get_window_property = reinterpret_cast<GetWindowProperty>(dlsym(library, "XGetWindowProperty"));
-    free = reinterpret_cast<Free>(dlsym(library, "XFree"));
-    sync = reinterpret_cast<Sync>(dlsym(library, "XSync"));
-    set_error_handler = reinterpret_cast<SetErrorHandler>(dlsym(library, "XSetErrorHandler"));
-    dlclose(library);  // still loaded by SDL
+    intern_atom = loaded_x11_function<InternAtom>("XInternAtom");
+    get_window_property = loaded_x11_function<GetWindowProperty>("XGetWindowProperty");
+    free = loaded_x11_function<Free>("XFree");
+    sync = loaded_x11_function<Sync>("XSync");
+    set_error_handler = loaded_x11_function<SetErrorHandler>("XSetErrorHandler");
     return intern_atom && get_window_property && free && sync && set_error_handler;
   }
 

@@ -2,13 +2,14 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
-#include <dlfcn.h>
+
+#include "host/sdl/loaded_x11.h"
 
 namespace host::sdl {
 
 namespace {
 
-// The Xlib calls needed, from the libX11 that SDL has loaded already.
+// The Xlib calls needed.
 struct Xlib {
   using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
   using CreateImage = XImage* (*)(Display*, Visual*, unsigned, int, int, char*, unsigned, unsigned, int, int);
@@ -25,15 +26,12 @@ struct Xlib {
   Flush flush = nullptr;
 
   bool load() {
-    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (library == nullptr) return false;
-    get_window_attributes = reinterpret_cast<GetWindowAttributes>(dlsym(library, "XGetWindowAttributes"));
-    create_image = reinterpret_cast<CreateImage>(dlsym(library, "XCreateImage"));
-    put_image = reinterpret_cast<PutImage>(dlsym(library, "XPutImage"));
-    create_gc = reinterpret_cast<CreateGC>(dlsym(library, "XCreateGC"));
-    free_gc = reinterpret_cast<FreeGC>(dlsym(library, "XFreeGC"));
-    flush = reinterpret_cast<Flush>(dlsym(library, "XFlush"));
-    dlclose(library);  // still loaded by SDL
+    get_window_attributes = loaded_x11_function<GetWindowAttributes>("XGetWindowAttributes");
+    create_image = loaded_x11_function<CreateImage>("XCreateImage");
+    put_image = loaded_x11_function<PutImage>("XPutImage");
+    create_gc = loaded_x11_function<CreateGC>("XCreateGC");
+    free_gc = loaded_x11_function<FreeGC>("XFreeGC");
+    flush = loaded_x11_function<Flush>("XFlush");
     return get_window_attributes && create_image && put_image && create_gc && free_gc && flush;
   }
 };
