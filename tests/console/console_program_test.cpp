@@ -85,6 +85,16 @@ TEST(Handover, ValuesTheScreensCannotShowAreAFreshStart) {
       {&console::SharedValues::trainee_initials, "AB\x7f", false},
       {&console::SharedValues::trainee_initials, "AB\xff", false},
       {&console::SharedValues::trainee_initials, "\u6559", false},  // no CP437 glyph
+      // Malformed UTF-8: a lead byte without its continuation, overlong forms of '/', a surrogate, beyond U+10FFFF,
+      // a cut sequence, a stray continuation byte.
+      {&console::SharedValues::trainee_initials, "\xC3\x28", false},
+      {&console::SharedValues::trainee_initials, "\xC0\xAF", false},
+      {&console::SharedValues::trainee_initials, "\xE0\x80\xAF", false},
+      {&console::SharedValues::trainee_initials, "\xF0\x80\x80\xAF", false},
+      {&console::SharedValues::tornadic_end_remark, "\xED\xA0\x80", false},
+      {&console::SharedValues::tornadic_end_remark, "\xF4\x90\x80\x80", false},
+      {&console::SharedValues::tornadic_begin_remark, "AB\xE2\x94", false},
+      {&console::SharedValues::tornadic_begin_remark, "\xA9", false},
       {&console::SharedValues::trainee_initials, std::string(console::initials_room + 1, 'A'), false},
       {&console::SharedValues::trainee_initials, std::string(console::initials_room, 'A'), true},
       {&console::SharedValues::trainee_initials, "\u00c4\u00d6 ", true},  // CP437 has them
