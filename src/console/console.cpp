@@ -460,6 +460,8 @@ void Console::accept_event(const InputEvent& event) {
       return deliver_key(std::string(1, c));
     }
     case InputEvent::Kind::keypad:
+      if (std::string_view("0123456789.").find(static_cast<char>(event.code)) == std::string_view::npos)
+        return;  // no key of the keypad
       if (vm_.keyboard_flags & keyboard_flag::num_lock)
         return deliver_key(std::string(1, static_cast<char>(event.code)));
       return deliver_key(key::extended(keypad_scan(event.code)));

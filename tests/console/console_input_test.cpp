@@ -52,6 +52,22 @@ TEST_F(ConsoleInput, CapsAndNumLockAreAppliedInSoftware) {
   }
 }
 
+// A host sends the keypad's digits and point only; anything else in a keypad event is no key at all.
+TEST_F(ConsoleInput, KeypadEventsOfNoKeypadKeyAreDropped) {
+  for (const std::uint8_t flags : {0x00, 0x20}) {
+    for (const char code : {'\0', 'A', '\x1b', '/'}) {
+      ScriptedDevice dev;
+      console::Console local(dev);
+      local.set_keyboard_flags(flags);
+      dev.keypad(code);
+      dev.keys("x");
+      std::string got;
+      while (got.empty()) got = local.read_key();
+      EXPECT_EQ(got, "x") << "flags " << int(flags) << " code " << int(code);
+    }
+  }
+}
+
 TEST_F(ConsoleInput, ReadKeyReturnsEmptyAfterAFrameWithoutSpinning) {
   device.wait(1);
   const auto start = device.now();

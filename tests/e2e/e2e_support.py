@@ -5,6 +5,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SKIP = 77  # ctest's skip code (SKIP_RETURN_CODE)
@@ -22,16 +23,18 @@ class Guard:
     also when it is killed."""
 
     process = None
+    lock = threading.Lock()  # tests that start servers side by side
 
     @classmethod
     def watch(cls, *line):
-        if cls.process is None:
-            script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "guard.py")
-            cls.process = subprocess.Popen([sys.executable, script], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                           stderr=subprocess.DEVNULL, text=True)
-            cls.process.wait()  # the guard's first process leaves at once; its child goes on
-        cls.process.stdin.write(" ".join(str(part) for part in line) + "\n")
-        cls.process.stdin.flush()
+        with cls.lock:
+            if cls.process is None:
+                script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "guard.py")
+                cls.process = subprocess.Popen([sys.executable, script], stdin=subprocess.PIPE,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
+                cls.process.wait()  # the guard's first process leaves at once; its child goes on
+            cls.process.stdin.write(" ".join(str(part) for part in line) + "\n")
+            cls.process.stdin.flush()
 
 
 def guarded(process):
