@@ -19,12 +19,16 @@ struct Xlib {
   using Sync = int (*)(Display*, Bool);
   using ErrorHandler = int (*)(Display*, XErrorEvent*);
   using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+  using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
+  using SelectInput = int (*)(Display*, Window, long);
 
   InternAtom intern_atom = nullptr;
   GetWindowProperty get_window_property = nullptr;
   Free free = nullptr;
   Sync sync = nullptr;
   SetErrorHandler set_error_handler = nullptr;
+  GetWindowAttributes get_window_attributes = nullptr;
+  SelectInput select_input = nullptr;
 
   bool load() {
     intern_atom = loaded_x11_function<InternAtom>("XInternAtom");
@@ -32,7 +36,10 @@ struct Xlib {
     free = loaded_x11_function<Free>("XFree");
     sync = loaded_x11_function<Sync>("XSync");
     set_error_handler = loaded_x11_function<SetErrorHandler>("XSetErrorHandler");
-    return intern_atom && get_window_property && free && sync && set_error_handler;
+    get_window_attributes = loaded_x11_function<GetWindowAttributes>("XGetWindowAttributes");
+    select_input = loaded_x11_function<SelectInput>("XSelectInput");
+    return intern_atom && get_window_property && free && sync && set_error_handler && get_window_attributes &&
+           select_input;
   }
 
   // The window that `window`'s _NET_SUPPORTING_WM_CHECK names; 0 when there is none or `window` is gone.
@@ -54,15 +61,20 @@ struct Xlib {
 
 int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
+// The X11 display of `window`; null on other video drivers.
+Display* x11_display(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
 }  // namespace
 
 bool has_window_manager(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = x11_display(window);
   Xlib x;
-  if (!x.load()) return true;
-  Display* display = info.info.x11.display;
+  if (display == nullptr || !x.load()) return true;
   const Atom check = x.intern_atom(display, "_NET_SUPPORTING_WM_CHECK", False);
   // The root names the manager's own window, which names itself; a manager that died leaves only the first.
   const Window root = DefaultRootWindow(display);
@@ -75,31 +87,100 @@ bool has_window_manager(SDL_Window* window) {
   return alive;
 }
 
-FullScreen::FullScreen(SDL_Window* window) : window_(window), by_hand_(!has_window_manager(window)) {}
+FullScreen::FullScreen(SDL_Window* window) : window_(window) {
+  Display* display = x11_display(window);
+  Xlib x;
+  if (display == nullptr || !x.load()) return;
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes{};
+  if (x.get_window_attributes(display, root, &attributes) == 0) return;
+  x.select_input(display, root, attributes.your_event_mask | PropertyChangeMask);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool FullScreen::on() const {
+  // The window manager's own state: it may have ended full screen by its own means.
+  if (way_ == Way::by_manager) return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return way_ == Way::by_hand;
+}
 
 void FullScreen::toggle() {
-  if (!by_hand_) {
-    // The window manager's own state: it may have ended full screen by its own means.
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  follow_manager_gone();
+  if (on()) {
+    leave();
+  } else {
+    enter();
+  }
+}
+
+bool FullScreen::covers_display() const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  Xlib x;
+  SDL_Rect display{};
+  XWindowAttributes attributes{};
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11 || !x.load() ||
+      SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0 ||
+      x.get_window_attributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) {
+    return false;
+  }
+  return attributes.width >= display.w && attributes.height >= display.h;
+}
+
+bool FullScreen::follow_manager_gone() {
+  if (way_ != Way::by_manager || has_window_manager(window_)) return false;
+  // SDL's record of full screen is all that is left of it, and its size of the window may be wrong: the X
+  // server's size decides whether full screen goes on, by hand now.
+  const bool covered = covers_display();
+  leave();
+  if (covered) enter();
+  return true;
+}
+
+void FullScreen::enter() {
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  if (has_window_manager(window_)) {
+    way_ = Way::by_manager;
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
-  on_ = !on_;
-  if (on_) {
-    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-    SDL_Rect display{};
-    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) {
-      on_ = false;
-      return;
-    }
-    SDL_SetWindowPosition(window_, display.x, display.y);
-    SDL_SetWindowSize(window_, display.w, display.h);
-    SDL_RaiseWindow(window_);
-  } else {
-    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) return;
+  way_ = Way::by_hand;
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  SDL_RaiseWindow(window_);
+}
+
+void FullScreen::leave() {
+  const bool by_manager = way_ == Way::by_manager;
+  way_ = Way::off;
+  if (by_manager) SDL_SetWindowFullscreen(window_, 0);
+  if (by_manager && has_window_manager(window_)) return;
+  // Put back by hand: full screen was made so, or its manager is gone and nobody restores the window.
+  SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
+
+bool FullScreen::system_event(const SDL_SysWMmsg& message) {
+  if (message.subsystem != SDL_SYSWM_X11 || !on()) return false;
+  const XEvent& event = message.msg.x11.event;
+  // A manager that ends gives the window back to the root, and may size it as it was.
+  if (event.type == ReparentNotify || event.type == ConfigureNotify) return follow_manager_gone();
+  if (event.type != PropertyNotify || event.xproperty.window != DefaultRootWindow(event.xproperty.display)) {
+    return false;
   }
+  Xlib x;
+  if (!x.load() || event.xproperty.atom != x.intern_atom(event.xproperty.display, "_NET_SUPPORTING_WM_CHECK", False)) {
+    return false;
+  }
+  if (has_window_manager(window_) == (way_ == Way::by_manager)) return false;
+  const SDL_Rect windowed = windowed_;
+  leave();
+  enter();
+  windowed_ = windowed;  // where the window goes back to is where it was before full screen, not the full screen
+  return true;
 }
 
 }  // namespace host::sdl

@@ -150,6 +150,8 @@ class Window {
                                initial.size.h, flags);
     if (window_ == nullptr) return false;
     set_window_icon(window_);
+    const Size smallest = smallest_window(settings.aspect);
+    SDL_SetWindowMinimumSize(window_, smallest.w, smallest.h);
     full_screen_.emplace(window_);
     if (settings.fullscreen) full_screen_->toggle();
     SDL_ShowWindow(window_);
@@ -292,11 +294,20 @@ class Window {
         send(console::InputEvent{console::InputEvent::Kind::quit, 0, 0, 0, 0, 0});
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surface_ = nullptr;  // SDL makes a new one
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          surface_ = nullptr;  // SDL makes a new one
+          keep_smallest_size(event.window.data1, event.window.data2);
+        }
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED) {
           dirty_ = true;
           whole_ = true;
+        }
+        break;
+      case SDL_SYSWMEVENT:
+        if (full_screen_->system_event(*event.syswm.msg)) {
+          surface_ = nullptr;
+          dirty_ = whole_ = true;
         }
         break;
       case SDL_KEYDOWN: {
@@ -333,6 +344,14 @@ class Window {
       default:
         break;
     }
+  }
+
+  // A window manager keeps the window from getting smaller than its smallest size; without one, the window
+  // goes back to it itself.
+  void keep_smallest_size(int w, int h) {
+    const Size smallest = smallest_window(session_.settings.aspect);
+    if ((w >= smallest.w && h >= smallest.h) || has_window_manager(window_)) return;
+    SDL_SetWindowSize(window_, std::max(w, smallest.w), std::max(h, smallest.h));
   }
 
   void toggle_fullscreen() {
