@@ -92,7 +92,8 @@ def manager_comes_and_goes(x):
             switch(x, window, (640, 480))
             switch(x, window, x.size)
         # openbox ends during full screen and gives the window back at its own size: the picture follows.
-        wait_for("the window back at 640x480", lambda: geometry(x, window)[2:] == (640, 480), timeout=5)
+        wait_for("the window back at 640x480 with its picture", lambda: geometry(x, window)[2:] == (640, 480) and
+                 Screenshot(x, window).ink_box() is not None, timeout=5)
         time.sleep(0.3)
         same_picture(ink_on_screen(x, window), first, "the manager ended during full screen")
         switch(x, window, x.size)

@@ -16,7 +16,7 @@ namespace host::sdl {
 
 namespace {
 
-constexpr int signal_grace_ms = 500;    // how long the loop has to honour a stop signal
+constexpr int signal_grace_ms = 1000;   // how long the host has to end after a stop signal
 constexpr int program_grace_ms = 1000;  // how long the program has to end after SIGTERM
 std::array<int, 2> notices = {-1, -1};  // the watch's pipe: a signal number, or 0 when the loop ended
 constexpr unsigned char loop_ended = 0;
@@ -93,7 +93,7 @@ void DisplayWatchdog::watch() {
     const int signo = next_notice(0);
     if (signo == loop_ended) return;
     if (signo < 0) continue;
-    // The loop wakes on the same signal; if it is held inside the display, it never gets to it.
+    // The loop wakes on the same signal and closes the window; held inside the display, it never gets there.
     if (next_notice(signal_grace_ms) == loop_ended) return;
     end_all(128 + signo);
   }

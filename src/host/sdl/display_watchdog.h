@@ -1,6 +1,6 @@
 // The window's loop talks to the display server between its waits, and a server that stops answering (stopped,
 // hung) holds it there inside Xlib for good. A thread of its own watches from outside: a stop signal the loop
-// has not honoured within half a second, or display work that has not ended after some seconds, and it ends
+// has not honoured within a second, or display work that has not ended after some seconds, and it ends
 // the program and the host itself, with one line that says why.
 #pragma once
 

@@ -71,20 +71,30 @@ Display* x11_display(SDL_Window* window) {
 
 }  // namespace
 
-bool has_window_manager(SDL_Window* window) {
-  Display* display = x11_display(window);
-  Xlib x;
-  if (display == nullptr || !x.load()) return true;
+namespace {
+
+// The X window manager's own window (the one its EWMH check names), asked for its structure's events with
+// `events` when they are not 0, so that its end shows; 0 when there is no manager.
+Window manager_window(Display* display, const Xlib& x, long events) {
   const Atom check = x.intern_atom(display, "_NET_SUPPORTING_WM_CHECK", False);
   // The root names the manager's own window, which names itself; a manager that died leaves only the first.
   const Window root = DefaultRootWindow(display);
   x.sync(display, False);
   const Xlib::ErrorHandler previous = x.set_error_handler(&ignore_x_error);  // a stale window is no error of ours
-  const Window manager = x.supporting_check(display, root, check);
-  const bool alive = manager != 0 && x.supporting_check(display, manager, check) == manager;
+  Window manager = x.supporting_check(display, root, check);
+  if (manager != 0 && x.supporting_check(display, manager, check) != manager) manager = 0;
+  if (manager != 0 && events != 0) x.select_input(display, manager, events);
   x.sync(display, False);
   x.set_error_handler(previous);
-  return alive;
+  return manager;
+}
+
+}  // namespace
+
+bool has_window_manager(SDL_Window* window) {
+  Display* display = x11_display(window);
+  Xlib x;
+  return display == nullptr || !x.load() || manager_window(display, x, 0) != 0;
 }
 
 FullScreen::FullScreen(SDL_Window* window) : window_(window) {
@@ -140,16 +150,19 @@ bool FullScreen::follow_manager_gone() {
 void FullScreen::enter() {
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
   SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-  if (has_window_manager(window_)) {
+  Display* display = x11_display(window_);
+  Xlib x;
+  // Under X11 the manager's window is watched, so that full screen can follow should the manager end.
+  if (display == nullptr || !x.load() || manager_window(display, x, StructureNotifyMask) != 0) {
     way_ = Way::by_manager;
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
-  SDL_Rect display{};
-  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) return;
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0) return;
   way_ = Way::by_hand;
-  SDL_SetWindowPosition(window_, display.x, display.y);
-  SDL_SetWindowSize(window_, display.w, display.h);
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
   SDL_RaiseWindow(window_);
 }
 
@@ -166,8 +179,8 @@ void FullScreen::leave() {
 bool FullScreen::system_event(const SDL_SysWMmsg& message) {
   if (message.subsystem != SDL_SYSWM_X11 || !on()) return false;
   const XEvent& event = message.msg.x11.event;
-  // A manager that ends gives the window back to the root, and may size it as it was.
-  if (event.type == ReparentNotify || event.type == ConfigureNotify) return follow_manager_gone();
+  // The manager's own window goes when the manager ends.
+  if (event.type == DestroyNotify) return follow_manager_gone();
   if (event.type != PropertyNotify || event.xproperty.window != DefaultRootWindow(event.xproperty.display)) {
     return false;
   }
