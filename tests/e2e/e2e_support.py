@@ -70,6 +70,7 @@ class Pane:
         script = quoted + ('; sleep 60' if not report else '; echo "EXIT=$?"; stty -a | tr " ;" "\\n\\n" | grep -x -E -e \"-?icanon\" -e \"-?echo\"; sleep 60')
         environment = " ".join("%s='%s'" % kv for kv in (env or {}).items())
         Guard.watch("tmux", self.socket)
+        Guard.watch("folder", self.folder)
         try:
             self.tmux("new-session", "-d", "-s", self.name, "-x", str(size[0]), "-y", str(size[1]),
                       "env -u DISPLAY -u WAYLAND_DISPLAY %s sh -c 'sleep 0.3; %s'" % (environment, script.replace("'", "'\\''")))

@@ -3,10 +3,12 @@
 The test starts this script with a pipe on standard input and writes a line for each thing to end:
   tmux <socket>          a private tmux server: the processes of its panes, then the server
   pid <pid> <start>      a process, if it is still the one that started at <start> (field 22 of its stat)
+  folder <path>          a folder of the test's own, removed last
 The script leaves its parent's process tree at once (a killed test's tree is killed with it) and waits for
 the end of its input: the test closed it, or the test is gone. What is still running then is ended.
 """
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -71,12 +73,15 @@ def main():
     os.setsid()
     watched = []
     for line in sys.stdin:
-        watched.append(line.split())
+        watched.append(line.rstrip("\n").split(" ", 1) if line.startswith("folder ") else line.split())
     for item in watched:
         if item[0] == "tmux":
             end_tmux(item[1])
         elif item[0] == "pid" and start_time(int(item[1])) == item[2]:
             end_processes([int(item[1])])
+    for item in watched:
+        if item[0] == "folder":
+            shutil.rmtree(item[1], ignore_errors=True)
 
 
 main()
