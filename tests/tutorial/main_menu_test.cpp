@@ -190,15 +190,18 @@ TEST(MainMenu, F2FromTheTitleOpensTheMenuWithF11Off) {
   EXPECT_EQ(row_text(vm, 22), "           Press a menu choice or <ESC> to exit the program:");
 }
 
-// F2 stays armed on the closing screen: a second later the main menu is drawn anew
-// (in the closing screen's graphics mode), and the program goes on.
+// F2 stays armed on the closing screen: a second later the main menu is drawn anew, in
+// text mode and with the palette of start-up, and the program goes on.
 TEST(MainMenu, F2DuringTheClosingScreenOpensTheMenuAgain) {
   ScriptedDevice device;
   device.wait(0.2).key(console::key::function(7)).wait(1.5).key(console::key::function(2)).wait(1.5);
   const WalkResult result = run_menu(device);
   EXPECT_FALSE(result.ended);
   const auto& vm = device.video();
-  EXPECT_EQ(vm.mode, console::ScreenMode::graphics);
+  EXPECT_EQ(vm.mode, console::ScreenMode::text);
+  const std::uint8_t start_palette[16] = {0, 1, 2, 3, 44, 45, 38, 7, 31, 57, 58, 59, 60, 61, 62, 63};
+  for (int attribute = 0; attribute < 16; ++attribute)
+    EXPECT_EQ(vm.palette[attribute], start_palette[attribute]) << attribute;
   EXPECT_TRUE(shows(vm, 3, 30, "The VESK tutorial main menu ", 4, 0));
   EXPECT_TRUE(shows(vm, 22, 35, "<ESC> ", 12, 0));
   EXPECT_EQ(row_text(vm, 21), "");  // "Press Any Key to Continue" is gone
