@@ -470,6 +470,7 @@ void Console::accept_event(const InputEvent& event) {
         press_ = MouseState{event.buttons, mouse_.x, mouse_.y};
       }
       mouse_.buttons = event.buttons;
+      held_before_show_ &= event.buttons;
       if (vm_.mouse.shown && (vm_.mouse.x != mouse_.x || vm_.mouse.y != mouse_.y)) {
         vm_.mouse.x = static_cast<std::uint16_t>(mouse_.x);
         vm_.mouse.y = static_cast<std::uint16_t>(mouse_.y);
@@ -689,11 +690,16 @@ void Console::set_keyboard_flags(std::uint8_t flags) {
 bool Console::mouse_reset() {
   mouse_hide();
   mouse_ = press_ = MouseState{};
+  held_before_show_ = 0;
   return device_.has_mouse();
 }
 
 void Console::mouse_show() {
   if (vm_.mouse.shown) return;
+  // A press counts only on the screen that shows the pointer: one made before is dropped,
+  // and a button still held from before reads as released until it is let go.
+  press_ = MouseState{};
+  held_before_show_ = mouse_.buttons;
   vm_.mouse.shown = 1;
   vm_.mouse.x = static_cast<std::uint16_t>(mouse_.x);
   vm_.mouse.y = static_cast<std::uint16_t>(mouse_.y);
@@ -723,6 +729,7 @@ MouseState Console::mouse_state() {
     return press;
   }
   press_ = MouseState{};
+  if (mouse_.buttons & held_before_show_) return MouseState{0, mouse_.x, mouse_.y};
   return mouse_;
 }
 

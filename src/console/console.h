@@ -141,7 +141,7 @@ class Console {
 
   // ---- mouse ----
   bool mouse_reset();  // true when a mouse is present; hides the pointer
-  void mouse_show();
+  void mouse_show();   // presses made before it never count
   void mouse_hide();
   void mouse_move(int x, int y);
   // Buttons and position now; a press released before this read is reported once.
@@ -206,7 +206,8 @@ class Console {
   std::uint32_t random_seed_ = 0x50000;
   std::uint32_t presented_ = ~0U;
   MouseState mouse_;
-  MouseState press_;  // the last press, until mouse_state() has reported it
+  MouseState press_;          // the last press, until mouse_state() has reported it
+  int held_before_show_ = 0;  // buttons held since before the pointer was shown
 };
 
 // While it lives the program waits for a key of the numeric keypad, which a display host can see (and tell the

@@ -180,6 +180,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"below_escape", 280, 176, 1, 0}, ClickCase{"past_escape", 312, 168, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A double click on box 1: the first click chooses, the second comes during the flash and
+// must not choose again in the menu that F2 opens from section 1.
+TEST(MainMenu, AClickOnAnEarlierScreenDoesNotChooseInTheNextMenu) {
+  ScriptedDevice device;
+  device.wait(0.2).mouse(80, 40, 1).mouse(80, 40, 0).wait(0.2).mouse(80, 40, 1).mouse(80, 40, 0);
+  device.wait(3).key(console::key::function(2)).wait(2);
+  const WalkResult result = run_menu(device);
+  EXPECT_FALSE(result.ended);
+  const auto& vm = device.video();
+  EXPECT_TRUE(shows(vm, 22, 12, "Press a menu choice or ", 7, 0)) << testing_support::screen_dump(vm);
+  for (int choice = 1; choice <= 4; ++choice) EXPECT_FALSE(blinking_choice(vm, choice)) << choice;
+}
+
 // F2 leaves the title for the main menu, which disarms F11 again.
 TEST(MainMenu, F2FromTheTitleOpensTheMenuWithF11Off) {
   ScriptedDevice device;
