@@ -195,6 +195,13 @@ describe("the page for every trainee", { concurrency: true }, () => {
     // A test context is incognito, where nothing installs; nothing else may stand in the way.
     const blocking = installabilityErrors.map((e) => e.errorId).filter((id) => id !== "in-incognito");
     assert.deepEqual(blocking, [], "the page can be installed as an app");
+    // The icons are compressed PNGs that the browser decodes.
+    const icons = await page.evaluate(() => Promise.all(["icon-128.png", "icon-512.png"].map(async (name) => {
+      const blob = await (await fetch(name)).blob();
+      const picture = await createImageBitmap(blob);
+      return [name, blob.size < 8192, picture.width, picture.height];
+    })));
+    assert.deepEqual(icons, [["icon-128.png", true, 128, 128], ["icon-512.png", true, 512, 512]]);
     assert.deepEqual(errors, []);
     await context.close();
   });
