@@ -41,8 +41,12 @@ async function kept(request) {
 
 // The network's answer, or nothing when it fails or is too slow.
 function network(request) {
-  const timeout = new Promise((done) => setTimeout(done, NETWORK_WAIT_MS, undefined));
-  return Promise.race([fetch(request).catch(() => undefined), timeout]);
+  return new Promise((done) => {
+    const timer = setTimeout(done, NETWORK_WAIT_MS, undefined);
+    fetch(request)
+      .then(done, () => done(undefined))
+      .finally(() => clearTimeout(timer));
+  });
 }
 
 async function answer(request) {
