@@ -17,7 +17,9 @@ const FILES = [
 const NETWORK_WAIT_MS = 3000;
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  // Asked of the server again, never taken from the HTTP cache of an older build.
+  const requests = FILES.map((file) => new Request(file, { cache: "no-cache" }));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
 });
 
 async function takeOver() {
@@ -39,11 +41,12 @@ async function kept(request) {
   return (await own.match(request)) || caches.match(request);
 }
 
-// The network's answer, or nothing when it fails or is too slow.
+// The server's answer (asked again, whatever the HTTP cache holds), or nothing
+// when the network fails or is too slow.
 function network(request) {
   return new Promise((done) => {
     const timer = setTimeout(done, NETWORK_WAIT_MS, undefined);
-    fetch(request)
+    fetch(request, { cache: "no-cache" })
       .then(done, () => done(undefined))
       .finally(() => clearTimeout(timer));
   });

@@ -42,7 +42,7 @@ test("browser keys become DOS keys", () => {
     ["Greek: the key of QWERTY's M gives m", { key: "μ", code: "KeyM" }, key(109)],
     ["Cyrillic: a letter on a key that is no letter's in QWERTY", { key: "ж", code: "Semicolon" }, null],
     ["Cyrillic: the digit row's digits as typed", { key: "2", code: "Digit2" }, key(50)],
-    ["a digit row key giving a non-Latin character", { key: "ё", code: "Digit1" }, key(49)],
+    ["a digit-row key giving a letter of another script", { key: "ё", code: "Digit1" }, key(49)],
     ["a dead key", { key: "Dead", code: "BracketLeft" }, null],
     ["an input method composing", { key: "Process", code: "KeyQ", isComposing: true }, null],
     ["a character typed while composing", { key: "й", code: "KeyQ", isComposing: true }, null],
