@@ -31,7 +31,7 @@ export function dosEvent(e) {
   // AltGr arrives as Ctrl+Alt on some systems; its characters are the layout's own.
   const altGraph = typeof e.getModifierState === "function" && e.getModifierState("AltGraph");
   if ((e.ctrlKey || e.metaKey || e.altKey) && !altGraph) return null;
-  // Dead keys and an input method's composing send nothing; the text they make is not a key.
+  // An input method's composing sends nothing (nor does a dead key: "Dead" matches no rule below).
   if (e.isComposing) return null;
   const code = e.code || "";
   const digit = /^Numpad([0-9])$/.exec(code);
