@@ -22,8 +22,8 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/host/command_line.cpp APPEND PROPERT
 set(data_out ${CMAKE_BINARY_DIR}/data)
 file(MAKE_DIRECTORY ${data_out})
 
-add_executable(make_icon tools/make_icon.cpp src/host/png.cpp src/host/raster.cpp)
-target_link_libraries(make_icon PRIVATE vesk_console)
+add_executable(make_icon tools/make_icon.cpp)
+target_link_libraries(make_icon PRIVATE vesk_png)
 set_target_properties(make_icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 set(icon_png ${data_out}/${VESK_APP_ID}.png)
 add_custom_command(OUTPUT ${icon_png} COMMAND make_icon ${icon_png} DEPENDS make_icon

@@ -5,7 +5,7 @@
 #   tools/setup.sh test    ... and every test
 #   tools/setup.sh docs    ... and what docs/make_pictures.sh needs
 set -euo pipefail
-build=(cmake g++ make pkg-config libsdl2-dev console-setup-linux console-data)
+build=(cmake g++ make pkg-config libsdl2-dev zlib1g-dev console-setup-linux console-data)
 web=(emscripten nodejs)
 test=(libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps python3 xdotool
       dpkg-dev lintian desktop-file-utils appstream man-db strace chromium openbox

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "console/font.h"
-#include "host/png.h"
 
 namespace {
 
