@@ -12,7 +12,7 @@ import { join } from "node:path";
 import { brotliCompressSync, constants, crc32, deflateSync, gzipSync, inflateSync } from "node:zlib";
 
 const [site, source] = process.argv.slice(2);
-const COPIED = ["page.js", "keys.js", "screen_text.js", "page.css", "manifest.webmanifest"];
+const COPIED = ["page.js", "keys.js", "screen_text.js", "scorm.js", "resume.js", "page.css", "manifest.webmanifest"];
 const BUILT = ["vesktut.js", "vesktut.wasm", "vesksup.js", "vesksup.wasm", "icon-128.png"];
 const TEMPLATES = ["index.html", "sw.js"];
 
