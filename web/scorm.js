@@ -128,8 +128,9 @@ export function packagedEdition(doc = document) {
 }
 
 class Session {
-  constructor(api, edition, statusLine) {
+  constructor(api, edition, statusLine, slowMs) {
     this.api = api;
+    this.slowMs = slowMs;
     this.names = EDITIONS[edition];
     this.edition = edition;
     this.statusLine = statusLine;
@@ -158,7 +159,7 @@ class Session {
       this.trouble();
       return null;
     }
-    if (performance.now() - start > SLOW_MS) {
+    if (performance.now() - start > this.slowMs) {
       this.open = false;
       this.trouble();
     }
@@ -173,7 +174,7 @@ class Session {
   }
 
   begin() {
-    this.open = this.step(this.names.initialize, "");
+    this.open = this.step(this.names.initialize, "") && !this.troubled;
     if (!this.open) return;
     this.doneBefore = parseSuspendData(this.call(this.names.get, "cmi.suspend_data"));
     this.done = this.doneBefore;
@@ -231,13 +232,13 @@ class Session {
 const NO_LMS = { edition: null, doneBefore: 0, observe() {}, hidden() {}, finish() {} };
 
 // Finds the LMS, starts the session and reports from then on; NO_LMS without one.
-export function connectLearningSystem(statusLine, win = window) {
+export function connectLearningSystem(statusLine, win = window, slowMs = SLOW_MS) {
   const packaged = packagedEdition(win.document);
   const editions = packaged ? [packaged] : ["2004", "1.2"];
   for (const edition of editions) {
     const api = findApi(win, EDITIONS[edition].api);
     if (!api) continue;
-    const session = new Session(api, edition, statusLine);
+    const session = new Session(api, edition, statusLine, slowMs);
     session.begin();
     win.addEventListener("visibilitychange", () => {
       if (win.document.visibilityState === "hidden") session.hidden();

@@ -128,9 +128,10 @@ describe("the SCORM packages in a learning system", { concurrency: true }, () =>
       assert.match(text, /2\. The Operator Interface Device \(OID\) and the One-minute Screen: not done/);
       assert.equal((await state(frame)).program, null, "the screen waits for the choice");
       await panel.getByRole("button", { name: "Go to section 2" }).click();
-      const resumed = await waitFor(frame, "section 2 in vesksup", (rows, s) => s.program === "vesksup");
+      // The main menu's choice, then section 2 in vesksup draws over it.
+      const inMenu = (rows) => rows.some((row) => row.includes("Press a menu choice"));
+      await waitFor(frame, "section 2 in vesksup", (rows, s) => s.program === "vesksup" && !inMenu(rows));
       assert.deepEqual((await state(frame)).chains.map((c) => [c.from, c.to]), [["vesktut", "vesksup"]]);
-      assert.ok(!resumed.some((row) => row.includes("Press a menu choice")), "section 2 runs, not the main menu");
       assert.equal(await frame.evaluate(() => !!document.getElementById("resume")), false);
       assert.deepEqual(errors, []);
       await context.close();
