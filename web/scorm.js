@@ -240,7 +240,7 @@ export function connectLearningSystem(statusLine, win = window, slowMs = SLOW_MS
     if (!api) continue;
     const session = new Session(api, edition, statusLine, slowMs);
     session.begin();
-    win.addEventListener("visibilitychange", () => {
+    win.document.addEventListener("visibilitychange", () => {
       if (win.document.visibilityState === "hidden") session.hidden();
     });
     win.addEventListener("pagehide", () => session.finish());

@@ -21,9 +21,10 @@ function windowBelow(depth, name, api, extra = {}) {
   let win = top;
   for (let i = 0; i < depth; ++i) win = { parent: win };
   const listeners = {};
+  const addEventListener = (type, listener) => (listeners[type] = listener);
   return Object.assign(win, {
-    document: { visibilityState: "visible", querySelector: () => null },
-    addEventListener: (type, listener) => (listeners[type] = listener),
+    document: { visibilityState: "visible", querySelector: () => null, addEventListener },
+    addEventListener,
     fire: (type) => listeners[type](),
     ...extra,
   });
