@@ -9,7 +9,7 @@ build=(cmake g++ make pkg-config libsdl2-dev zlib1g-dev console-setup-linux cons
 web=(emscripten nodejs)
 test=(libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps python3 xdotool
       dpkg-dev lintian desktop-file-utils appstream man-db strace chromium openbox
-      clang libclang-rt-14-dev clang-format)
+      clang libclang-rt-14-dev clang-format libxml2-utils)
 docs=(xterm netpbm fonts-dejavu-core)
 case "${1:-}" in
   "") packages=("${build[@]}") ;;

@@ -10,10 +10,13 @@
 // Around the screen: the function keys, the numeric keypad and, for touch
 // screens, typing keys; Ctrl+M moves the focus between the screen and those
 // controls. A "Screen reader" switch mirrors the text screen into a live region.
-// A service worker keeps the site for use without a network.
+// A service worker keeps the site for use without a network. In a learning system
+// (scorm.js) the page reports the trainee's progress and may offer to resume (resume.js).
 
 import { KIND, dosEvent, functionKeyScan } from "./keys.js";
 import { newText } from "./screen_text.js";
+import { connectLearningSystem, packagedEdition } from "./scorm.js";
+import { offerResume } from "./resume.js";
 
 const PROGRAMS = ["vesktut", "vesksup"];
 const KEY_BUFFER = 64;
@@ -336,15 +339,19 @@ class Page {
   }
 
   // ---- programs ----
-  hostFor(name, handover, keptScreen) {
+  hostFor(name, handover, keptScreen, mainMenu) {
     const page = this;
     return {
       handover,
       keptScreen,
+      mainMenu,
       sleep: (ms) => page.sleep(ms),
       hasEvent: () => page.events.length > 0,
       takeEvent: () => page.events.shift() || null,
-      present: () => page.requestFrame(),
+      present: () => {
+        page.requestFrame();
+        page.learning.observe(page.progress());
+      },
       tone: (frequency, ms) => {
         page.tones += 1;
         page.speaker.tone(frequency, ms);
@@ -363,17 +370,20 @@ class Page {
         page.draw(true);
         document.getElementById("ended").hidden = false;
         document.getElementById("start-again").focus();
+        page.learning.observe(page.progress());
+        page.learning.finish();
       },
     };
   }
 
-  async start(name, handover, keptScreen) {
+  // `mainMenu`: VESKTUT opens on its main menu, as when VESKSUP hands back.
+  async start(name, handover, keptScreen, mainMenu = false) {
     this.running = true;
     this.endStatus = null;
     try {
       const create = (await import(`./${name}.js${VERSIONED}`)).default;
       const module = await create({
-        veskHost: this.hostFor(name, handover, keptScreen),
+        veskHost: this.hostFor(name, handover, keptScreen, mainMenu),
         locateFile: (path, directory) => directory + path + VERSIONED,
         // The module's main runs as soon as it is ready; the page switches to it then.
         preRun: [
@@ -393,6 +403,22 @@ class Page {
       this.statusLine.textContent = `The program ${name} could not be started (${error}).`;
       document.getElementById("ended").hidden = false;
     }
+  }
+
+  // The first start: where a learning system's earlier session says, or the title.
+  // A section starts from the main menu, chosen by its digit as the trainee would.
+  startFirst() {
+    offerResume(this.learning.doneBefore, (section) => {
+      this.canvas.focus();
+      if (section) this.events.push({ kind: KIND.key, code: 48 + section });
+      this.start("vesktut", "", null, section !== 0);
+    });
+  }
+
+  // How far the trainee got, as the program shows it.
+  progress() {
+    const m = this.module;
+    return m ? { done: m._vesk_sections_done(), section: m._vesk_section_in_progress() } : null;
   }
 
   startAgain() {
@@ -440,11 +466,13 @@ class Page {
   }
 }
 
-// Only the built site has a version and the service worker beside it. A new
+// Only the built site has a version and the service worker beside it; a learning
+// system's package has neither the worker nor the installing (the LMS serves it,
+// online). A new
 // build's worker tells the open pages its version; a page of an older build
 // then offers a reload, and goes on with its own build until then.
 function keepOfflineCopy() {
-  if (!VERSION || !("serviceWorker" in navigator)) return;
+  if (!VERSION || packagedEdition() || !("serviceWorker" in navigator)) return;
   navigator.serviceWorker.addEventListener("message", (e) => {
     if (e.data && e.data.version && e.data.version !== VERSION) offerNewVersion();
   });
@@ -493,7 +521,8 @@ function toBase64(bytes) {
 const page = new Page();
 page.listen();
 page.canvas.focus();
-page.start("vesktut", "", null);
+page.learning = connectLearningSystem(page.statusLine);
+page.startFirst();
 
 // For the end-to-end test and the benchmark.
 window.veskScreenText = () => page.screenText();

@@ -9,7 +9,7 @@
 const VERSION = "@VERSION@";
 const CACHE = `vesk-${VERSION}`;
 const FILES = [
-  "./", "page.js", "keys.js", "screen_text.js", "page.css", "manifest.webmanifest",
+  "./", "page.js", "keys.js", "screen_text.js", "scorm.js", "resume.js", "page.css", "manifest.webmanifest",
   "icon-128.png", "icon-256.png", "icon-512.png",
   `vesktut.js?v=${VERSION}`, `vesktut.wasm?v=${VERSION}`, `vesksup.js?v=${VERSION}`, `vesksup.wasm?v=${VERSION}`,
 ];

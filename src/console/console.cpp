@@ -82,6 +82,7 @@ Console::Console(Device& device, SharedValues shared)
     : device_(device), vm_(device.video()), shared_(std::move(shared)) {
   row_ = std::clamp<int>(vm_.cursor.row, 1, text_rows);
   col_ = std::clamp<int>(vm_.cursor.col, 1, text_cols);
+  show_progress();
 }
 
 int Console::run(const std::function<void()>& entry) {
@@ -686,6 +687,30 @@ void Console::set_keyboard_flags(std::uint8_t flags) {
   vm_.keyboard_flags = flags;
   touch();
 }
+
+// ---------------------------------------------------------------- progress
+
+void Console::mark_section_begun(int section) {
+  if (section < 1 || section > section_count) raise_error(error::internal);
+  shared_.section_in_progress = static_cast<std::uint8_t>(section);
+  show_progress();
+}
+
+void Console::mark_section_done(int section) {
+  if (section < 1 || section > section_count) raise_error(error::internal);
+  shared_.sections_done = static_cast<std::uint8_t>(shared_.sections_done | 1U << (section - 1));
+  show_progress();
+}
+
+// The host sees progress as it sees the screen: at the next present.
+void Console::show_progress() {
+  const Progress now{shared_.sections_done, shared_.section_in_progress};
+  if (vm_.progress == now) return;
+  vm_.progress = now;
+  touch();
+}
+
+// ---------------------------------------------------------------- mouse
 
 bool Console::mouse_reset() {
   mouse_hide();

@@ -139,6 +139,10 @@ class Console {
   void set_keyboard_flags(std::uint8_t flags);
   std::uint8_t keyboard_flags() const { return vm_.keyboard_flags; }
 
+  // ---- progress (sections 1-4), kept in the shared values and shown to the host ----
+  void mark_section_begun(int section);
+  void mark_section_done(int section);
+
   // ---- mouse ----
   bool mouse_reset();  // true when a mouse is present; hides the pointer
   void mouse_show();   // presses made before it never count
@@ -163,6 +167,7 @@ class Console {
   void fill_rect(int x1, int y1, int x2, int y2, int colour);
   bool in_clip(int x, int y) const;
   void touch();
+  void show_progress();
   int resolve_colour(int colour) const;
 
   // What read_key knows of the loop that calls it, for how long its next wait may be.

@@ -63,19 +63,11 @@ int run_vesksup(console::Console& con, const std::vector<std::string>&) {
 }
 
 void run_section(console::Console& con, int section) {
-  switch (section) {
-    case 2:
-      run_section2(con);
-      return;
-    case 3:
-      section3_main(con);
-      return;
-    case 4:
-      run_section4(con);
-      return;
-    default:
-      con.raise_error(console::error::internal);
-  }
+  if (section < 2 || section > 4) con.raise_error(console::error::internal);
+  con.mark_section_begun(section);
+  if (section == 2) run_section2(con);
+  if (section == 3) section3_main(con);
+  if (section == 4) run_section4(con);
 }
 
 }  // namespace supplement
