@@ -44,9 +44,9 @@ Keys:
 Terminals that keep function keys for themselves: press Esc and straight
 after it (within 0.4 seconds) a digit or - or =: Esc 1 to Esc 9 for F1 to F9,
 Esc 0 for F10, Esc - for F11, Esc = for F12 (so Esc 2 for F2, Esc 7 for F7).
-Esc on its own acts 0.4 seconds later, except in a terminal with the
-progressive keyboard protocol (kitty, foot and others): there Esc acts at
-once, and the function keys come as they are.
+In a terminal, Esc on its own therefore acts 0.4 seconds later, except in one
+with the progressive keyboard protocol (kitty, foot and others): there Esc
+acts at once, and the function keys come as they are.
 In the window: Alt+Enter switches full screen; closing the window is the
 quick exit.
 
