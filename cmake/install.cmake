@@ -77,8 +77,13 @@ install(FILES ${icon_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128
 install(FILES ${data_out}/${VESK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${data_out}/vesktut.1.gz ${data_out}/vesksup.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES data/copyright ${data_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vesk-tutorial)
-# The tags that lintian's --pedantic checks raise for a reason (see the README).
-install(FILES data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vesk-tutorial)
+# The tags that lintian's --pedantic checks raise for a reason (see the README), where
+# lintian reads them: only under /usr, the Debian package's prefix.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/lintian/overrides\" TYPE FILE
+         RENAME vesk-tutorial FILES \"${CMAKE_SOURCE_DIR}/data/lintian-overrides\")
+  endif()")
 
 # ---- the Debian package: cpack -G DEB in the build folder ----
 set(CPACK_GENERATOR DEB)
