@@ -60,12 +60,30 @@ add_dependencies(vesksup install_data)
 install(TARGETS vesktut vesksup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The window host, which the programs load from this place relative to bin/.
 install(TARGETS vesk_window LIBRARY DESTINATION ${VESK_MODULE_INSTALL_DIR})
+# A stripped install (cpack strips) drops the compilers' notes too, as Debian's own
+# packaging tools do.
+set(installed_binaries ${CMAKE_INSTALL_BINDIR}/vesktut ${CMAKE_INSTALL_BINDIR}/vesksup
+                       ${VESK_MODULE_INSTALL_DIR}/window-host.so)
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(file ${installed_binaries})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 install(FILES data/${VESK_APP_ID}.desktop data/${VESK_APP_ID}.Terminal.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${icon_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
 install(FILES ${data_out}/${VESK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${data_out}/vesktut.1.gz ${data_out}/vesksup.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES data/copyright ${data_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vesk-tutorial)
+# The tags that lintian's --pedantic checks raise for a reason (see the README), where
+# lintian reads them: only under /usr, the Debian package's prefix.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/lintian/overrides\" TYPE FILE
+         RENAME vesk-tutorial FILES \"${CMAKE_SOURCE_DIR}/data/lintian-overrides\")
+  endif()")
 
 # ---- the Debian package: cpack -G DEB in the build folder ----
 set(CPACK_GENERATOR DEB)

@@ -11,6 +11,8 @@ test=(libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps python3 xdotool
       dpkg-dev lintian desktop-file-utils appstream man-db strace chromium openbox
       clang libclang-rt-14-dev clang-format libxml2-utils)
 docs=(xterm netpbm fonts-dejavu-core)
+# The Debian package (cpack -G DEB) reads its dependencies with dpkg-shlibdeps.
+build+=(dpkg-dev)
 case "${1:-}" in
   "") packages=("${build[@]}") ;;
   web) packages=("${build[@]}" "${web[@]}") ;;
