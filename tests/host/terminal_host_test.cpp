@@ -8,16 +8,19 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "console/console.h"
 #include "host/host_link.h"
 #include "host/terminal/input_parser.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ class PtyHost {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     const std::string slave = ptsname(master_);
+    shell_side_ = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     host_ = fork();
     if (host_ == 0) run_host(slave);
   }
@@ -49,6 +53,7 @@ class PtyHost {
       close(link_->program_socket);
     }
     if (master_ >= 0) close(master_);
+    if (shell_side_ >= 0) close(shell_side_);
   }
   bool started() const { return host_ > 0; }
   console::VideoMemory& video() { return link_->video.video(); }
@@ -73,6 +78,17 @@ class PtyHost {
     const Steady::time_point end = Steady::now() + std::chrono::milliseconds(ms);
     while (Steady::now() < end) read_output(10);
     return output_;
+  }
+
+  // What the terminal holds for whoever reads it next (the shell, once the host has ended).
+  std::string unread_input() const {
+    termios modes{};
+    tcgetattr(shell_side_, &modes);
+    cfmakeraw(&modes);
+    tcsetattr(shell_side_, TCSANOW, &modes);
+    char buffer[256];
+    const ssize_t n = read(shell_side_, buffer, sizeof buffer);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
   }
 
   void type(std::string_view bytes) const { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), bytes.size()); }
@@ -107,11 +123,18 @@ class PtyHost {
   std::string finish() {
     close(link_->program_socket);
     link_->program_socket = -1;
-    while (read_output(patience_ms)) {
+    const Steady::time_point end = Steady::now() + std::chrono::milliseconds(patience_ms);
+    while (Steady::now() < end) {
+      read_output(10);
+      if (waitpid(host_, nullptr, WNOHANG) == host_) {
+        host_ = -1;
+        break;
+      }
     }
-    int status = 0;
-    waitpid(host_, &status, 0);
-    host_ = -1;
+    for (std::size_t before = 0; before != output_.size();) {
+      before = output_.size();
+      read_output(0);
+    }
     return output_;
   }
 
@@ -144,6 +167,7 @@ class PtyHost {
 
   std::optional<host::NewLink> link_;
   int master_ = -1;
+  int shell_side_ = -1;  // the terminal as the shell has it open
   pid_t host_ = -1;
   std::string output_;
   std::size_t seen_ = 0;
@@ -156,7 +180,7 @@ bool is_keypad(const std::optional<InputEvent>& event, char code) {
   return event && event->kind == InputEvent::Kind::keypad && event->code == code;
 }
 
-constexpr const char* queries = "\x1b[?u\x1b[?4m\x1b[c";
+constexpr const char* queries = "\x1b[>0q\x1b[?u\x1b[c";
 
 TEST(TerminalHost, TerminalWithTheKeyboardProtocol) {
   PtyHost pty;
@@ -232,18 +256,60 @@ TEST(TerminalHost, TerminalWithoutKeyboardReports) {
   EXPECT_EQ(out.find("\x1b[<u"), std::string::npos);
 }
 
-// xterm's modifyOtherKeys, when that is what the terminal has: on, and back to its level on leaving.
-TEST(TerminalHost, TerminalWithModifyOtherKeys) {
+// xterm's modifyOtherKeys, asked about only once the terminal named itself xterm: on, and back to its level on
+// leaving.
+TEST(TerminalHost, XtermWithModifyOtherKeys) {
   PtyHost pty;
   ASSERT_TRUE(pty.started());
   ASSERT_TRUE(pty.await_output(queries));
-  pty.type("\x1b[>4;1m\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c");  // as xterm answers
+  constexpr const char* attributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";  // as xterm answers
+  pty.type(std::string("\x1bP>|XTerm(379)\x1b\\") + attributes);
+  ASSERT_TRUE(pty.await_output("\x1b[?4m\x1b[c"));
+  pty.type(std::string("\x1b[>4;1m") + attributes);
   ASSERT_TRUE(pty.await_output("\x1b[>4;2m"));
   pty.type("\x1b[27;5;99~");
   const std::optional<InputEvent> quit = pty.next_event();
   EXPECT_TRUE(quit && quit->kind == InputEvent::Kind::quit);
   const std::string out = pty.finish();
   EXPECT_NE(out.find("\x1b[>4;1m", out.rfind("\x1b[>4;2m")), std::string::npos);
+}
+
+// Only xterm is asked about modifyOtherKeys: another terminal may take the query for something else.
+TEST(TerminalHost, OtherTerminalsAreNotAskedAboutModifyOtherKeys) {
+  PtyHost pty;
+  ASSERT_TRUE(pty.started());
+  ASSERT_TRUE(pty.await_output(queries));
+  pty.type("\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c");
+  pty.type("x");
+  EXPECT_TRUE(is_key(pty.next_event(), 'x'));
+  const std::string out = pty.finish();
+  EXPECT_EQ(out.find("\x1b[?4m"), std::string::npos);
+}
+
+// Answers that come only as the program ends are read before the terminal is handed back, however they are
+// split; with no answer at all the host gives up after a short wait.
+TEST(TerminalHost, LeavingReadsTheAnswersStillOut) {
+  for (const bool answers : {true, false}) {
+    PtyHost pty;
+    ASSERT_TRUE(pty.started());
+    ASSERT_TRUE(pty.await_output(queries));
+    std::thread late([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      if (!answers) return;
+      pty.type("\x1b[?0u\x1b[?6");
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      pty.type("2;22c");
+    });
+    const Steady::time_point from = Steady::now();
+    pty.finish();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - from).count();
+    late.join();
+    EXPECT_EQ(pty.unread_input(), "") << "answers left for the shell (" << answers << ")";
+    if (answers) {
+      EXPECT_GE(took, 90) << "it did not wait for the answer";
+    }
+    EXPECT_LT(took, host::terminal::answer_wait_ms + 400) << answers;
+  }
 }
 
 }  // namespace

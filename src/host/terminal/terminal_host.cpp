@@ -20,6 +20,7 @@
 #include "host/terminal/input_parser.h"
 #include "host/terminal/renderer.h"
 #include "host/terminal/terminal_modes.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace host::terminal {
 
@@ -90,7 +91,8 @@ class Tty {
     raw.c_cc[VTIME] = 0;
     tcsetattr(fd_, TCSADRAIN, &raw);
   }
-  void cooked() { tcsetattr(fd_, TCSADRAIN, &saved_); }
+  // The modes as found; whatever the terminal sent that was not read is dropped, not left for the shell.
+  void cooked() { tcsetattr(fd_, TCSAFLUSH, &saved_); }
 
   void write_all(std::string_view bytes) const {
     while (!bytes.empty()) {
@@ -158,19 +160,33 @@ class TerminalHost {
     save_restore();
     tty_.raw();
     std::string out = enter_sequence();
-    out += queried_ ? key_reports_on(key_reports_) : capability_queries(std::getenv("TERM"));
+    if (queried_) {
+      out += key_reports_on(key_reports_);
+    } else {
+      out += identity_queries(std::getenv("TERM"));
+      answers_awaited_ = 1;
+    }
     queried_ = true;
     tty_.write_all(out);
     title_flags_.reset();
     entered_ = true;
   }
 
+  // The terminal as it was found, with the answers to every query that is still out read first (they would
+  // otherwise be typed into the shell).
   void leave() {
     if (!entered_) return;
+    entered_ = false;
     tty_.write_all(leave_sequence(key_reports_, modify_level_));
+    if (answers_awaited_ > 0 && !tty_gone_) {
+      read_answers(tty_.fd(), answer_wait_ms, [&](const TerminalReply& reply) {
+        take_reply(reply);
+        return answers_awaited_ == 0;
+      });
+    }
+    pending_.clear();
     tty_.cooked();
     if (session_.terminal_restore != nullptr) session_.terminal_restore->clear();
-    entered_ = false;
   }
 
   // Tells the program how to put the terminal back, should this host be killed.
@@ -253,9 +269,14 @@ class TerminalHost {
            key_reports_ != KeyReports::protocol;
   }
 
-  // The answers to the start-up queries: the device attributes come last, so with them the choice is made.
+  // The answers to the start-up queries: the device attributes come last, so with them the choice is made, or
+  // for an xterm without the keyboard protocol its modifyOtherKeys asked about first. Left (suspended or at the
+  // end), the host only reads them.
   void take_reply(const TerminalReply& reply) {
     switch (reply.kind) {
+      case TerminalReply::Kind::terminal_version:
+        named_xterm_ = reply.text.starts_with("XTerm(");
+        break;
       case TerminalReply::Kind::keyboard_protocol:
         protocol_offered_ = true;
         break;
@@ -263,7 +284,14 @@ class TerminalHost {
         modify_offered_ = reply.value;
         break;
       case TerminalReply::Kind::device_attributes:
-        if (decided_) break;
+        if (answers_awaited_ > 0) --answers_awaited_;
+        if (decided_ || answers_awaited_ > 0) break;
+        if (named_xterm_ && !protocol_offered_ && !modify_asked_ && entered_) {
+          modify_asked_ = true;
+          answers_awaited_ = 1;
+          tty_.write_all(modify_other_keys_query());
+          break;
+        }
         decided_ = true;
         if (protocol_offered_) {
           key_reports_ = KeyReports::protocol;
@@ -356,6 +384,9 @@ class TerminalHost {
   bool entered_ = false;
   bool queried_ = false;               // the capability queries went out
   bool decided_ = false;               // their answers are in
+  int answers_awaited_ = 0;            // device attributes asked for and not yet answered
+  bool named_xterm_ = false;           // XTVERSION named xterm
+  bool modify_asked_ = false;          // its modifyOtherKeys was asked about
   bool protocol_offered_ = false;      // the keyboard protocol answered
   std::optional<int> modify_offered_;  // modifyOtherKeys answered, at this level
   KeyReports key_reports_ = KeyReports::plain;
