@@ -16,6 +16,7 @@
 
 #include "console/console.h"
 #include "host/host_link.h"
+#include "host/message.h"
 #include "host/raster.h"
 #include "host/terminal/input_parser.h"
 #include "host/terminal/renderer.h"
@@ -117,11 +118,11 @@ class Tty {
 
 class TerminalHost {
  public:
-  TerminalHost(Session& session, Tty& tty)
+  TerminalHost(Session& session, Tty& tty, const TerminalEntry& entry)
       : session_(session),
         tty_(tty),
-        renderer_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM")), session.settings.no_blink,
-                  terminal_features(std::getenv)) {}
+        renderer_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM"), entry),
+                  session.settings.no_blink, terminal_features(std::getenv)) {}
 
   HostEnd run() {
     enter();
@@ -356,8 +357,8 @@ class TerminalHost {
       renderer_.invalidate();
       dirty_ = true;
     } else {
-      tty_.write_all("\x1b[0m\x1b[?25l\x1b[2J\x1b[HPlease enlarge the terminal\r\nto at least 80x" +
-                     std::to_string(smallest_rows) + ".");
+      const std::string message = "Please enlarge the terminal to at least 80x" + std::to_string(smallest_rows) + ".";
+      tty_.write_all("\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + fit_to_width(message, size.cols, true));
       blinking_ = false;
     }
   }
@@ -412,13 +413,10 @@ bool available() {
   return isatty(STDOUT_FILENO) != 0;
 }
 
-bool can_place_text(const char* term) {
-  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0 && std::strcmp(term, "unknown") != 0;
-}
-
 HostEnd run(Session& session) {
   Tty tty;
-  if (!can_place_text(std::getenv("TERM"))) return HostEnd{false, 0};
+  const std::optional<TerminalEntry> entry = look_up_terminal(std::getenv("TERM"));
+  if (!entry || !entry->places_text) return HostEnd{false, 0};
   if (!tty.open() || pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return HostEnd{false, 0};
   std::array<struct sigaction, watched_signals.size()> previous{};
   struct sigaction action {};
@@ -427,7 +425,7 @@ HostEnd run(Session& session) {
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < watched_signals.size(); ++i) sigaction(watched_signals[i], &action, &previous[i]);
 
-  const HostEnd end = TerminalHost(session, tty).run();
+  const HostEnd end = TerminalHost(session, tty, *entry).run();
 
   for (std::size_t i = 0; i < watched_signals.size(); ++i) sigaction(watched_signals[i], &previous[i], nullptr);
   ::close(signal_pipe[0]);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "host/message.h"
+
 namespace host::terminal {
 
 namespace {
@@ -86,7 +88,7 @@ void restore_after_host(TerminalRestore& restore) {
   write_all(fd, std::string_view(restore.leave, length));
   drop_answers(fd, restore.modes);
   tcsetattr(fd, TCSAFLUSH, &restore.modes);
-  write_all(fd, vanished_message);
+  write_all(fd, fit_to_width(vanished_message, terminal_width(fd)));
   sigaction(SIGTTOU, &previous, nullptr);
   ::close(fd);
 }
