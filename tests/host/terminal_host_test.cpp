@@ -249,6 +249,12 @@ TEST(TerminalHost, TerminalWithoutKeyboardReports) {
   EXPECT_GE(took.count(), host::terminal::escape_digit_window_ms - 50);  // a lone Esc waits for a digit
   pty.type("M");
   EXPECT_TRUE(is_key(pty.next_event(), 'M'));
+  // A function key over a slow line (9600 baud: about a millisecond a byte) is one key, not Esc and letters.
+  for (const char byte : std::string_view("\x1b[21~")) {
+    pty.type(std::string_view(&byte, 1));
+    std::this_thread::sleep_for(std::chrono::microseconds(1100));
+  }
+  EXPECT_TRUE(is_key(pty.next_event(), 0, console::scan::f10));
 
   const std::string out = pty.finish();
   EXPECT_EQ(out.find("\x1b[>13u"), std::string::npos);
