@@ -29,6 +29,17 @@ using Steady = std::chrono::steady_clock;
 
 constexpr int patience_ms = 3000;
 
+// What the terminal that `fd` (the shell's side, non-blocking) has open holds for whoever reads it next.
+std::string unread(int fd) {
+  termios modes{};
+  tcgetattr(fd, &modes);
+  cfmakeraw(&modes);
+  tcsetattr(fd, TCSANOW, &modes);
+  char buffer[256];
+  const ssize_t n = read(fd, buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
 class PtyHost {
  public:
   PtyHost() {
@@ -81,15 +92,7 @@ class PtyHost {
   }
 
   // What the terminal holds for whoever reads it next (the shell, once the host has ended).
-  std::string unread_input() const {
-    termios modes{};
-    tcgetattr(shell_side_, &modes);
-    cfmakeraw(&modes);
-    tcsetattr(shell_side_, TCSANOW, &modes);
-    char buffer[256];
-    const ssize_t n = read(shell_side_, buffer, sizeof buffer);
-    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-  }
+  std::string unread_input() const { return unread(shell_side_); }
 
   void type(std::string_view bytes) const { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), bytes.size()); }
 
@@ -316,6 +319,46 @@ TEST(TerminalHost, LeavingReadsTheAnswersStillOut) {
     }
     EXPECT_LT(took, host::terminal::answer_wait_ms + 400) << answers;
   }
+}
+
+// The program's own restore once its host was killed: the answers still on their way to the host's queries
+// are read (the program asks for the device attributes and waits for them), not left for the shell.
+TEST(TerminalRestore, ProgramReadsTheAnswersStillOut) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_TRUE(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
+  const std::string slave = ptsname(master);
+  const int shell_side = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const pid_t program = fork();
+  if (program == 0) {
+    setsid();
+    const int tty = open(slave.c_str(), O_RDWR);  // becomes the controlling terminal, this the foreground
+    termios modes{};
+    tcgetattr(tty, &modes);
+    host::terminal::TerminalRestore restore;
+    restore.save(modes, "\x1b[?1049l");
+    host::terminal::restore_after_host(restore);
+    _exit(0);
+  }
+  std::string out;
+  const Steady::time_point end = Steady::now() + std::chrono::milliseconds(patience_ms);
+  while (out.find("\x1b[c") == std::string::npos && Steady::now() < end) {
+    pollfd fd{master, POLLIN, 0};
+    char buffer[256];
+    if (poll(&fd, 1, 50) > 0 && (fd.revents & POLLIN)) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "the terminal was not put back";
+  // The answer to a query of the host's, late, and then the program's.
+  ASSERT_EQ(write(master, "\x1b[?0u", 6), 6);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(write(master, "\x1b[?62c", 7), 7);
+  int status = 0;
+  waitpid(program, &status, 0);
+  EXPECT_EQ(unread(shell_side), "");
+  close(shell_side);
+  close(master);
 }
 
 }  // namespace
