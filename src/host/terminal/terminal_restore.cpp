@@ -30,15 +30,17 @@ void write_all(int fd, std::string_view bytes) {
 }
 
 // Collects the answers still out (see restore_after_host); only while this process group has the terminal,
-// as reading it from the background would stop the program.
-void drop_answers(int fd, const termios& modes) {
-  if (tcgetpgrp(fd) != getpgrp()) return;
+// as reading it from the background would stop the program (and what comes then is the shell's to read).
+// False when the terminal is the shell's again.
+bool drop_answers(int fd, const termios& modes) {
+  if (tcgetpgrp(fd) != getpgrp()) return false;
   termios raw = modes;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   tcsetattr(fd, TCSANOW, &raw);
   write_all(fd, "\x1b[c");
   read_answers(fd, answer_wait_ms,
                [](const TerminalReply& reply) { return reply.kind == TerminalReply::Kind::device_attributes; });
+  return true;
 }
 
 }  // namespace
@@ -86,8 +88,8 @@ void restore_after_host(TerminalRestore& restore) {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGTTOU, &ignore, &previous);
   write_all(fd, std::string_view(restore.leave, length));
-  drop_answers(fd, restore.modes);
-  tcsetattr(fd, TCSAFLUSH, &restore.modes);
+  const bool own = drop_answers(fd, restore.modes);
+  tcsetattr(fd, own ? TCSAFLUSH : TCSADRAIN, &restore.modes);
   write_all(fd, fit_to_width(vanished_message, terminal_width(fd)));
   sigaction(SIGTTOU, &previous, nullptr);
   ::close(fd);
