@@ -48,9 +48,15 @@ std::optional<std::string> unusable_terminal_message() {
   if (entry && entry->places_text) return std::nullopt;
   const std::string which = term != nullptr && *term != '\0' ? "(TERM=" + std::string(term) + ")" : "(TERM is not set)";
   const std::string why = entry ? "it cannot place text on the screen." : "the terminal database does not know it.";
+  // A terminal that brings its own entry, reached over ssh, is often unknown to the machine it reaches.
+  const std::string known = entry || term == nullptr || *term == '\0'
+                                ? ""
+                                : " (or install the entry for " + std::string(term) +
+                                      ", or set TERM to a type it resembles, such as xterm-256color)";
   return "vesk: this terminal " + which + " cannot show the tutorial: " + why +
          "\nStart the tutorial in a window (VESK_DISPLAY=sdl on a desktop) or in another terminal, such as xterm, "
-         "GNOME Terminal or Konsole.\n";
+         "GNOME Terminal or Konsole" +
+         known + ".\n";
 }
 
 bool is_set(const char* name) {
