@@ -101,7 +101,8 @@ set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Runtime dependencies (libsdl2-2.0-0, libc6, libstdc++6, libgcc-s1) from the programs' linked libraries.
+# Runtime dependencies (libsdl2-2.0-0, libtinfo6, libc6, libstdc++6, libgcc-s1) from the programs' linked libraries;
+# the terminal types come from ncurses-base, which every Debian system has.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

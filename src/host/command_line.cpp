@@ -53,8 +53,8 @@ quick exit.
 Environment:
   VESK_DISPLAY=sdl|terminal   window or terminal (default: the window when a
                               display is available)
-  VESK_COLOURS=24bit|256|16   colours of the terminal, when COLORTERM does not
-                              tell (it is often lost over ssh)
+  VESK_COLOURS=24bit|256|16   colours of the terminal, when TERM and COLORTERM
+                              do not tell (it is often lost over ssh)
   VESK_MUTE=1                 no sound
   VESK_NO_BLINK=1             blinking text stays still
   VESK_SCALE=N                window of N times 640x480 (1 to 8; 640x350 with
