@@ -220,4 +220,29 @@ TEST_F(ConsoleInput, AQuickClickBetweenTwoReadsIsReportedOnce) {
   EXPECT_EQ(after.x, 100);
 }
 
+// The main menu shows the pointer when it begins to read the mouse; a press made on an
+// earlier screen must not choose there.
+TEST_F(ConsoleInput, APressCountsOnlyOnceThePointerIsShown) {
+  device.mouse(96, 40, 1).mouse(96, 40, 0).keys("a");                     // a quick click before the pointer is shown
+  device.mouse(96, 40, 1).keys("b");                                      // a press held while the pointer is shown
+  device.mouse(96, 40, 0).mouse(96, 40, 1).keys("c");                     // let go and pressed again
+  device.mouse(96, 40, 0).mouse(104, 48, 1).mouse(104, 48, 0).keys("d");  // a quick click
+
+  EXPECT_EQ(next_key(), "a");
+  con.mouse_show();
+  EXPECT_EQ(con.mouse_state().buttons, 0) << "the click before the pointer is dropped";
+  con.mouse_hide();
+
+  EXPECT_EQ(next_key(), "b");
+  con.mouse_show();
+  EXPECT_EQ(con.mouse_state().buttons, 0) << "a button held from before reads as released";
+  EXPECT_EQ(next_key(), "c");
+  EXPECT_EQ(con.mouse_state().buttons, 1) << "pressed anew, it counts";
+
+  EXPECT_EQ(next_key(), "d");
+  const auto click = con.mouse_state();
+  EXPECT_EQ(click.buttons, 1) << "a quick click while the pointer is shown still counts";
+  EXPECT_EQ(click.x, 104);
+}
+
 }  // namespace

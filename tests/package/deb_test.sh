@@ -46,7 +46,7 @@ dpkg_retrying() {
 [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || fail "the package is not named $package"
 version=$(dpkg-deb -f "$deb" Version)
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libsdl2-2.0-0 libc6; do
+for dep in libsdl2-2.0-0 libc6 libtinfo6; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 
