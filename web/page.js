@@ -110,7 +110,7 @@ class Page {
     this.tones = 0;
     this.unicode = null;
     this.speaker = new Speaker();
-    this.statusLine = document.getElementById("status");
+    this.startStatus = document.getElementById("start-status");
     this.controls = document.getElementById("controls");
     this.typing = document.getElementById("typing");
     this.mirror = document.getElementById("mirror");
@@ -400,7 +400,7 @@ class Page {
       if (!this.unicode) this.unicode = Array.from({ length: 256 }, (_, c) => String.fromCodePoint(module._vesk_unicode(c)));
     } catch (error) {
       this.running = false;
-      this.statusLine.textContent = `The program ${name} could not be started (${error}).`;
+      this.startStatus.textContent = `The program ${name} could not be started (${error}).`;
       document.getElementById("ended").hidden = false;
     }
   }
@@ -426,7 +426,7 @@ class Page {
     this.events = [];
     this.chains = [];
     this.handoverStart = null;
-    this.statusLine.textContent = "";
+    this.startStatus.textContent = "";
     this.canvas.focus();
     this.start("vesktut", "", null);
   }
@@ -468,9 +468,8 @@ class Page {
 
 // Only the built site has a version and the service worker beside it; a learning
 // system's package has neither the worker nor the installing (the LMS serves it,
-// online). A new
-// build's worker tells the open pages its version; a page of an older build
-// then offers a reload, and goes on with its own build until then.
+// online). A new build's worker tells the open pages its version; a page of an
+// older build then offers a reload, and goes on with its own build until then.
 function keepOfflineCopy() {
   if (!VERSION || packagedEdition() || !("serviceWorker" in navigator)) return;
   navigator.serviceWorker.addEventListener("message", (e) => {
@@ -492,7 +491,7 @@ function offerNewVersion() {
   const reload = document.createElement("a");
   reload.href = location.href;
   reload.textContent = "reload";
-  document.getElementById("status").replaceChildren("A new version is ready: ", reload);
+  document.getElementById("update-status").replaceChildren("A new version is ready: ", reload);
 }
 
 // The page's settings in this browser; a browser that keeps no storage forgets them.
@@ -521,7 +520,7 @@ function toBase64(bytes) {
 const page = new Page();
 page.listen();
 page.canvas.focus();
-page.learning = connectLearningSystem(page.statusLine);
+page.learning = connectLearningSystem(document.getElementById("learning-status"));
 page.startFirst();
 
 // For the end-to-end test and the benchmark.

@@ -19,8 +19,9 @@ function element(tag, attributes, text) {
   return e;
 }
 
-// Calls `start(section)` once: the section to go to, or 0 for the title screen.
-export function offerResume(done, start, container = document.getElementById("controls")) {
+// Calls `start(section)` once: the section to go to, or 0 for the title screen. The panel
+// goes after `settings`, so the settings stay first; the keys give way to it (page.css).
+export function offerResume(done, start, settings = document.getElementById("settings")) {
   if (!done) {
     start(0);
     return;
@@ -47,6 +48,6 @@ export function offerResume(done, start, container = document.getElementById("co
     });
     panel.append(button);
   }
-  container.prepend(panel);
+  settings.after(panel);
   panel.querySelector("button").focus();
 }

@@ -17,7 +17,8 @@ export const SECTIONS = 4;
 const ALL_DONE = (1 << SECTIONS) - 1;
 const SEARCH_LEVELS = 7; // parents looked through, as the ADL's own search does
 const SLOW_MS = 2000;
-export const NOT_RECORDED = "Progress is not being recorded by the learning system.";
+// Short enough for one line beside the screen of a phone held sideways.
+export const NOT_RECORDED = "Progress is not being recorded.";
 
 const EDITIONS = {
   2004: {

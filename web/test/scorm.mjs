@@ -12,13 +12,13 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
+import { NOT_RECORDED } from "../scorm.js";
 import { openBrowser } from "./browser.mjs";
 import { screen, shows, state, waitFor } from "./page_reading.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const packages = resolve(process.env.VESK_SCORM_PACKAGES || "build-web/scorm");
 const EDITIONS = { "1.2": "vesk-tutorial-scorm12.zip", 2004: "vesk-tutorial-scorm2004.zip" };
-const NOT_RECORDED = "Progress is not being recorded by the learning system.";
 const CLOSE_LINE = "       F10 to EXIT the program.";
 
 // What each edition must have committed at the end of section 1.
@@ -59,8 +59,8 @@ after(async () => {
 });
 
 // The LMS page with the package's launch page in its frame.
-async function openCourse(edition, query = "") {
-  const context = await browser.newContext();
+async function openCourse(edition, query = "", contextOptions = {}) {
+  const context = await browser.newContext(contextOptions);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
@@ -96,7 +96,53 @@ async function walkSection1(page, frame) {
 
 const statusLine = (frame) => frame.evaluate(() => document.getElementById("status").textContent);
 
+// The frame's page as laid out: whether it scrolls, where the parts end, the lines of the status.
+const layout = (frame) =>
+  frame.evaluate(() => {
+    const bottom = (id) => document.getElementById(id).getBoundingClientRect().bottom;
+    // The lines the learning system's text takes: one rectangle a line of its text node.
+    const status = document.createRange();
+    status.selectNodeContents(document.getElementById("learning-status").firstChild ?? document.createTextNode(""));
+    return {
+      scrolls: document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth,
+      height: innerHeight,
+      bottoms: Object.fromEntries(["screen", "settings", "resume", "status"].filter((id) => document.getElementById(id)).map((id) => [id, bottom(id)])),
+      statusLines: status.getClientRects().length,
+    };
+  });
+
+const TOUCH_LAYOUTS = [
+  ["a phone upright", { width: 390, height: 844 }],
+  ["a phone held sideways", { width: 844, height: 390 }],
+  ["a tablet upright", { width: 768, height: 1024 }],
+];
+
 describe("the SCORM packages in a learning system", { concurrency: true }, () => {
+  test("the resume panel and a failing LMS's line fit a phone, upright and sideways, and a tablet", async () => {
+    const earlier = encodeURIComponent(JSON.stringify({ "cmi.suspend_data": "done:1", "cmi.location": "2" }));
+    for (const [what, viewport] of TOUCH_LAYOUTS) {
+      const options = { viewport, hasTouch: true, isMobile: true };
+      {
+        const { context, frame, page } = await openCourse("2004", `&earlier=${earlier}`, options);
+        await frame.locator("#resume").waitFor();
+        const { scrolls, height, bottoms } = await layout(frame);
+        assert.equal(scrolls, false, `${what}: the page does not scroll with the resume panel`);
+        for (const [id, bottom] of Object.entries(bottoms)) assert.ok(bottom <= height, `${what}: #${id} ends at ${bottom}, below ${height}`);
+        await frame.focus("#screen");
+        await page.keyboard.press("Tab");
+        assert.equal(await frame.evaluate(() => document.activeElement.id), "screen-reader", `${what}: the switch is the Tab stop after the screen`);
+        await context.close();
+      }
+      const { context, frame } = await openCourse("2004", "&answers=false", options);
+      await frame.waitForFunction(() => window.veskState().firstFrameMs !== null);
+      const { scrolls, height, bottoms, statusLines } = await layout(frame);
+      assert.equal(scrolls, false, `${what}: the page does not scroll with the status line`);
+      assert.equal(statusLines, 1, `${what}: the status is one line`);
+      assert.ok(bottoms.status <= height, `${what}: the status ends at ${bottoms.status}, below ${height}`);
+      await context.close();
+    }
+  });
+
   for (const edition of Object.keys(EDITIONS)) {
     const expected = COMMITTED[edition];
 
