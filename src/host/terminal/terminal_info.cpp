@@ -8,6 +8,8 @@ namespace host::terminal {
 namespace {
 
 bool flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+// As an int: the short `max_colors` of the narrow ABI cannot hold a direct-colour entry's 2^24.
+int number(const char* name) { return tigetnum(const_cast<char*>(name)); }
 
 }  // namespace
 
@@ -18,8 +20,9 @@ std::optional<TerminalEntry> look_up_terminal(const char* term) {
   if (setupterm(term, -1, &error) != OK) return std::nullopt;
   TerminalEntry entry;
   entry.places_text = cursor_address != nullptr && !hard_copy;
-  entry.colours = max_colors > 0 ? max_colors : 0;
-  entry.direct_colour = flag("RGB") || flag("Tc") || max_colors >= 1 << 24;
+  const int colours = number("colors");
+  entry.colours = colours > 0 ? colours : 0;
+  entry.direct_colour = flag("RGB") || flag("Tc") || colours >= 1 << 24;
   del_curterm(cur_term);
   return entry;
 }
