@@ -223,7 +223,7 @@ TEST_F(RendererTest, CellWrittenWhileItsRowIsReadIsShownByTheNextUpdate) {
       if (go == rounds) return;
       const console::Cell letter{static_cast<std::uint8_t>('A' + round % 26), 7, 0, 0};
       vm->cell(9, 80) = letter;
-      for (int i = 0; i < round % 300; ++i) pause.fetch_add(1, std::memory_order_relaxed);
+      for (int i = 0; i < round % 2000; ++i) pause.fetch_add(1, std::memory_order_relaxed);
       vm->cell(9, 1) = letter;
       written.store(round, std::memory_order_release);
     }
