@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "host/terminal/renderer.h"
+#include "support/terminal_screen.h"
 
 namespace {
 
@@ -199,6 +203,43 @@ TEST_F(RendererTest, ScrolledWindowMovesItsLinesInsteadOfRedrawingThem) {
   std::fill_n(vm->cells[19], console::text_cols, console::Cell{});
   // Delete a line at row 5, insert one at row 20 so that rows 21-25 stay; the new row 20 is blank already.
   EXPECT_EQ(renderer.update(*vm, true), "\x1b[5H\x1b[M\x1b[20H\x1b[L");
+}
+
+// The program goes on writing the video memory while the host draws it. Here, round after round, a row changes
+// twice: its last cell (so the renderer reads the row again) and, a moment later, its first one, which may come
+// while the row is being read. Whenever it came, the next update after the writes must show both. (Rounds stop
+// after a second, so a loaded machine only makes the test weaker, never slow.)
+TEST_F(RendererTest, CellWrittenWhileItsRowIsReadIsShownByTheNextUpdate) {
+  constexpr int rounds = 20000;
+  Renderer renderer(ColourDepth::rgb24);
+  testing_support::TerminalScreen terminal;
+  terminal.feed(renderer.update(*vm, true));
+  std::atomic<int> begun{-1}, written{-1};
+  std::thread program([&] {
+    std::atomic<int> pause{0};
+    for (int round = 0;; ++round) {
+      int go = -1;
+      while ((go = begun.load(std::memory_order_acquire)) < round) std::this_thread::yield();
+      if (go == rounds) return;
+      const console::Cell letter{static_cast<std::uint8_t>('A' + round % 26), 7, 0, 0};
+      vm->cell(9, 80) = letter;
+      for (int i = 0; i < round % 2000; ++i) pause.fetch_add(1, std::memory_order_relaxed);
+      vm->cell(9, 1) = letter;
+      written.store(round, std::memory_order_release);
+    }
+  });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  int wrong_round = -1;
+  for (int round = 0; round < rounds && wrong_round < 0 && std::chrono::steady_clock::now() < end; ++round) {
+    begun.store(round, std::memory_order_release);
+    while (written.load(std::memory_order_acquire) != round) terminal.feed(renderer.update(*vm, true));
+    terminal.feed(renderer.update(*vm, true));
+    const std::string letter(1, static_cast<char>('A' + round % 26));
+    if (terminal.at(8, 0) != letter || terminal.at(8, 79) != letter) wrong_round = round;
+  }
+  begun.store(rounds, std::memory_order_release);
+  program.join();
+  EXPECT_EQ(wrong_round, -1) << "row 9 shows \"" << terminal.at(8, 0) << "..." << terminal.at(8, 79) << "\"";
 }
 
 TEST(TerminalFeatureChoice, EraseAndRepeatOnlyWhereKnown) {

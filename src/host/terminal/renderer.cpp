@@ -247,8 +247,12 @@ void Renderer::compose_row(const console::VideoMemory& vm, int row, const std::a
   // Only a 24-row view asks which rows hold something, and only of the first and the last.
   const bool asked = row == 0 || row == console::text_rows - 1;
   in_use_[row] = false;
+  // The program may be writing the row right now: the row is composed from the copy it is later compared
+  // with, so a cell that changes after the copy differs from it and is composed again.
+  std::copy_n(vm.cells[row], console::text_cols, composed_cells_[row]);
+  const console::Cell* cells = composed_cells_[row];
   for (int col = 0; col < console::text_cols; ++col) {
-    const console::Cell& cell = vm.cells[row][col];
+    const console::Cell& cell = cells[col];
     std::uint8_t code = cell.code;
     std::uint32_t fg = 0, bg = 0;
     const bool picture = graphics && (cell.code == blank || cell.code == 0);
@@ -273,7 +277,6 @@ void Renderer::compose_row(const console::VideoMemory& vm, int row, const std::a
       in_use_[row] = lit != empty;
     }
   }
-  std::copy_n(vm.cells[row], console::text_cols, composed_cells_[row]);
 }
 
 Renderer::ScreenRows Renderer::compose(const console::VideoMemory& vm, bool blink_on) {
