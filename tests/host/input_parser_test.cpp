@@ -138,6 +138,27 @@ TEST(TerminalInput, SequenceSplitAcrossReadsGivesOneKey) {
   }
 }
 
+// A device control string broken off by an Esc: whether the Esc is the last byte read or not, and wherever it
+// stands against the longest sequence taken whole, the bytes give the same keys whole and byte by byte.
+TEST(TerminalInput, ControlStringBrokenOffGivesTheSameKeysByteByByte) {
+  for (std::size_t at = 120; at <= host::terminal::longest_sequence + 2; ++at) {
+    const std::string bytes = "\x1bP" + std::string(at - 2, 'x') + "\x1b" + std::string(1, '\0') + "a";
+    const auto whole = parse_input(bytes, true);
+    std::vector<InputEvent> events;
+    std::string pending;
+    for (char b : bytes) {
+      pending += b;
+      const auto part = parse_input(pending, false);
+      events.insert(events.end(), part.events.begin(), part.events.end());
+      pending.erase(0, part.used);
+    }
+    const auto last = parse_input(pending, true);
+    events.insert(events.end(), last.events.begin(), last.events.end());
+    EXPECT_TRUE(same(events, whole.events)) << "Esc at " << at << ": " << describe(events) << " against "
+                                            << describe(whole.events);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -250,9 +250,10 @@ Sequence control_sequence(std::string_view s) {
 // The one the host asks for is the terminal's name and version (XTVERSION), "DCS > | text ST".
 Sequence control_string(std::string_view s) {
   std::size_t end = 2;
-  while (end < s.size() && end < longest_sequence && s[end] != '\a' && !(s[end] == 0x1B && end + 1 < s.size())) ++end;
+  while (end < s.size() && end < longest_sequence && s[end] != '\a' && s[end] != 0x1B) ++end;
   if (end >= longest_sequence) return Sequence{end, std::nullopt};
-  if (end == s.size()) return incomplete;
+  // An Esc last: the next byte tells whether it ends the string (ESC \) or breaks it off.
+  if (end == s.size() || (s[end] == 0x1B && end + 1 == s.size())) return incomplete;
   const std::size_t terminator = s[end] == '\a' ? 1 : 2;
   if (terminator == 2 && s[end + 1] != '\\') return Sequence{end, std::nullopt};  // broken off by another sequence
   Sequence sequence{end + terminator, std::nullopt};
