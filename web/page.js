@@ -96,6 +96,7 @@ class Page {
     this.blinkTimer = null;
     this.speaking = false;
     this.spokenRows = [];
+    this.mirrorText = null;
     this.speechTimer = null;
     this.firstFrameMs = null;
     this.running = false;
@@ -246,6 +247,7 @@ class Page {
     button.setAttribute("aria-checked", String(on));
     this.mirror.hidden = !on;
     this.spokenRows = [];
+    this.mirrorText = null;
     this.spoken.textContent = "";
     if (on) this.speak();
   }
@@ -261,10 +263,13 @@ class Page {
   // The whole screen into the mirror, what is new on it into the live region.
   speak() {
     const rows = this.screenText();
-    this.mirror.textContent = rows.join("\n");
-    const text = newText(this.spokenRows, rows);
+    const text = rows.join("\n");
+    if (text === this.mirrorText) return; // a change of colour or of the blink phase only
+    this.mirrorText = text;
+    this.mirror.textContent = text;
+    const spoken = newText(this.spokenRows, rows);
     this.spokenRows = rows;
-    if (text) this.spoken.textContent = text;
+    if (spoken) this.spoken.textContent = spoken;
   }
 
   // ---- the screen ----
@@ -291,14 +296,19 @@ class Page {
     if (blinkShows) this.scheduleBlink();
     if (!force && changes === this.drawnChanges && (!blinkShows || blink === this.drawnBlink)) return;
     if (changes !== this.drawnChanges) this.screenChanged();
-    const words = m._vesk_render(blink ? 1 : 0) >> 2;
-    const rgb = m.HEAPU32.subarray(words, words + WIDTH * HEIGHT);
+    // Only the part of the picture that changed is converted and put on the canvas.
+    const words = m._vesk_render_changes(blink ? 1 : 0, force || this.drawnChanges === -1 ? 1 : 0) >> 2;
+    const at = m._vesk_redrawn() >> 2;
+    const [left, top, width, height] = m.HEAP32.subarray(at, at + 4);
+    const rgb = m.HEAPU32;
     const out = this.pixels;
-    for (let i = 0; i < out.length; ++i) {
-      const v = rgb[i];
-      out[i] = 0xff000000 | ((v & 0xff) << 16) | (v & 0xff00) | ((v >>> 16) & 0xff);
+    for (let y = top; y < top + height; ++y) {
+      for (let i = y * WIDTH + left, end = i + width; i < end; ++i) {
+        const v = rgb[words + i];
+        out[i] = 0xff000000 | ((v & 0xff) << 16) | (v & 0xff00) | ((v >>> 16) & 0xff);
+      }
     }
-    this.context2d.putImageData(this.image, 0, 0);
+    if (width > 0) this.context2d.putImageData(this.image, 0, 0, left, top, width, height);
     this.drawnChanges = changes;
     this.drawnBlink = blink;
     if (this.firstFrameMs === null) {
@@ -416,9 +426,10 @@ class Page {
     return toBase64(m.HEAPU8.subarray(start, start + m._vesk_video_size()));
   }
 
-  // The screen drawn now, with the video memory it was drawn from.
+  // The screen drawn now, with the video memory it was drawn from (brought up to date as a frame
+  // would be, so what is compared is what the changed cells made of the picture).
   snapshot() {
-    this.draw(true);
+    this.draw(false);
     return {
       videoMemory: this.videoMemoryBase64(),
       cellsOffset: this.module ? this.module._vesk_cells() - this.module._vesk_video() : 0,
