@@ -7,6 +7,7 @@
 #   VESK_BENCH_REPEATS=1 bench/run.sh one 10 s measurement per idle place instead of three
 #   VESK_BENCH_DISPLAY=:71            the X display for the window benchmark; an Xvfb of our
 #                                     own is started there when none answers
+#   VESK_BENCH_JOBS=6                 build with this many jobs (default: every core)
 # Benchmarks report; they never fail: the script ends with 0 whatever was measured.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -34,7 +35,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 0
 # Only what the benchmarks run: the two programs and the benchmarks themselves.
 targets=(vesktut vesksup)
 for source in bench/*.cpp; do targets+=("$(basename "$source" .cpp)"); done
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >"$build/bench-build.log" 2>&1 ||
+cmake --build "$build" -j "${VESK_BENCH_JOBS:-$(nproc)}" --target "${targets[@]}" >"$build/bench-build.log" 2>&1 ||
   echo "bench/run.sh: some benchmarks did not build (see $build/bench-build.log)" >&2
 
 xvfb_pid=
