@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs what a fresh Debian machine lacks.
 #   ./test.sh              release build in build/, all tests, the browser tests alongside
-#   ./test.sh sanitize     the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./test.sh sanitize     the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+#                          built with clang
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh test
 preset=${1:-release}
-cmake --preset "$preset" >/dev/null
+# The developers' build: the tests are required, and a warning is an error.
+cmake --preset "$preset" -DVESK_BUILD_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 status=0
 if [ "$preset" = release ]; then

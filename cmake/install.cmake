@@ -22,8 +22,8 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/host/command_line.cpp APPEND PROPERT
 set(data_out ${CMAKE_BINARY_DIR}/data)
 file(MAKE_DIRECTORY ${data_out})
 
-add_executable(make_icon tools/make_icon.cpp src/host/png.cpp src/host/raster.cpp)
-target_link_libraries(make_icon PRIVATE vesk_console)
+add_executable(make_icon tools/make_icon.cpp)
+target_link_libraries(make_icon PRIVATE vesk_png)
 set_target_properties(make_icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 set(icon_png ${data_out}/${VESK_APP_ID}.png)
 add_custom_command(OUTPUT ${icon_png} COMMAND make_icon ${icon_png} DEPENDS make_icon
@@ -60,12 +60,30 @@ add_dependencies(vesksup install_data)
 install(TARGETS vesktut vesksup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The window host, which the programs load from this place relative to bin/.
 install(TARGETS vesk_window LIBRARY DESTINATION ${VESK_MODULE_INSTALL_DIR})
+# A stripped install (cpack strips) drops the compilers' notes too, as Debian's own
+# packaging tools do.
+set(installed_binaries ${CMAKE_INSTALL_BINDIR}/vesktut ${CMAKE_INSTALL_BINDIR}/vesksup
+                       ${VESK_MODULE_INSTALL_DIR}/window-host.so)
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(file ${installed_binaries})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 install(FILES data/${VESK_APP_ID}.desktop data/${VESK_APP_ID}.Terminal.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${icon_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
 install(FILES ${data_out}/${VESK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${data_out}/vesktut.1.gz ${data_out}/vesksup.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES data/copyright ${data_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vesk-tutorial)
+# The tags that lintian's --pedantic checks raise for a reason (see the README), where
+# lintian reads them: only under /usr, the Debian package's prefix.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/lintian/overrides\" TYPE FILE
+         RENAME vesk-tutorial FILES \"${CMAKE_SOURCE_DIR}/data/lintian-overrides\")
+  endif()")
 
 # ---- the Debian package: cpack -G DEB in the build folder ----
 set(CPACK_GENERATOR DEB)
@@ -83,7 +101,8 @@ set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Runtime dependencies (libsdl2-2.0-0, libc6, libstdc++6, libgcc-s1) from the programs' linked libraries.
+# Runtime dependencies (libsdl2-2.0-0, libtinfo6, libc6, libstdc++6, libgcc-s1) from the programs' linked libraries;
+# the terminal types come from ncurses-base, which every Debian system has.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

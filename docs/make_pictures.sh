@@ -3,7 +3,7 @@
 # build/tools/docs_screens from the programs on the tests' scripted device), the
 # terminal version (xterm under a private Xvfb) and the browser page (headless
 # Chromium). Needs a release build with its tests (./test.sh), the browser
-# version in build-web/site (web/build.sh) and the packages of
+# version in build-web/site and build-web/scorm (web/build.sh) and the packages of
 # `tools/setup.sh docs`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,4 +35,7 @@ xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng -compression 9 >docs
 # The browser: the page at the main menu.
 node docs/tools/browser_picture.mjs build-web/site "$work/browser.png"
 compress "$work/browser.png" docs/browser.png
+# The resume panel of the SCORM package in a learning system.
+node docs/tools/resume_picture.mjs build-web/scorm "$work/resume.png"
+compress "$work/resume.png" docs/resume_panel.png
 echo "docs/: $(cd docs && ls ./*.png | tr '\n' ' ')"

@@ -2,7 +2,7 @@
 // display switch passed on as VESK_DISPLAY) or answer --help, --version or an
 // unknown option, whichever comes first before "--", with the text for the
 // program's name as typed (its last path part), an unknown option on the error
-// stream with status 2.
+// stream with status 2. The rules are vesksup's when argv[0] names it, else vesktut's.
 //
 // Input: the arguments, argv[0] first, separated by NUL bytes.
 #include <cstdint>
@@ -50,15 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   argv.push_back(nullptr);
   const int argc = static_cast<int>(args.size());
 
+  std::string_view name = argc > 0 && !args[0].empty() ? std::string_view(args[0]) : "vesktut";
+  name.remove_prefix(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
+  const host::Program program = name == "vesksup" ? host::Program::vesksup : host::Program::vesktut;
+
   Written out, err;
   unsetenv("VESK_DISPLAY");
-  const std::optional<int> status = host::answer_command_line(argc, argv.data(), out.file, err.file);
+  const std::optional<int> status = host::answer_command_line(program, argc, argv.data(), out.file, err.file);
   const std::string display = std::getenv("VESK_DISPLAY") != nullptr ? std::getenv("VESK_DISPLAY") : "";
   unsetenv("VESK_DISPLAY");
 
-  const host::CommandLine line = host::read_command_line(argc, argv.data());
-  std::string_view name = argc > 0 && !args[0].empty() ? std::string_view(args[0]) : "vesktut";
-  name.remove_prefix(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
+  const host::CommandLine line = host::read_command_line(program, argc, argv.data());
   std::string expected_out, expected_err;
   std::optional<int> expected_status = 0;
   switch (line.request) {
@@ -67,14 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (display != line.display) fail("the display switch is not passed on", display);
       break;
     case host::Request::help:
-      expected_out = host::help_text(name);
+      expected_out = host::help_text(program, name);
       break;
     case host::Request::version:
       expected_out = host::version_text(name);
       break;
     case host::Request::unknown_option:
       if (!line.unknown.starts_with("--")) fail("an unknown option that is no option", line.unknown);
-      expected_err = std::string(name) + ": unknown option '" + line.unknown + "'\n" + host::usage_text(name);
+      expected_err = std::string(name) + ": unknown option '" + line.unknown + "'\n" + host::usage_text(program, name);
       expected_status = 2;
       break;
   }

@@ -1,6 +1,7 @@
 // The hand-over decoder never crashes, whatever it accepts it accepts again after
 // encoding (the sibling program reads back exactly the values it was given), and
-// every value it accepts that the screens show prints through the console.
+// every value it accepts that the screens show is well-formed UTF-8 and prints
+// through the console.
 // The input also serves as a set of values (section number, then the six texts
 // separated by NUL bytes) that survive encoding and decoding unchanged when the
 // screens can show them, and are refused when they cannot.
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/shared_values.h"
 #include "support/scripted_device.h"
 
@@ -55,6 +57,18 @@ void print_shown_values(const console::SharedValues& values) {
   }
 }
 
+// A shown value accepted is well-formed UTF-8 in its shortest form: its CP437 codes give back the same bytes
+// (an overlong or malformed sequence would come back as another one).
+void check_shown_values_are_well_formed(const console::SharedValues& values) {
+  for (const std::string* text : {&values.trainee_initials, &values.tornadic_end_remark, &values.tornadic_begin_remark,
+                                  &values.report_time_group}) {
+    std::string again;
+    for (const char code : console::utf8_to_cp437(*text))
+      again += console::cp437_to_utf8(static_cast<std::uint8_t>(code));
+    if (again != *text) fail("accepted hand-over holds malformed UTF-8", *text);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto round = console::decode_handover(again);
     if (!round) fail("accepted hand-over text does not decode again after encoding", again);
     if (!(*round == *decoded)) fail("accepted hand-over text decodes to other values after encoding", again);
+    check_shown_values_are_well_formed(*decoded);
     print_shown_values(*decoded);
   }
 

@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
         fail("a reported problem is not one line of printable text", problem);
   if (!(host::read_settings(env).settings == read.settings)) fail("the same values read differently", "");
-  host::terminal::choose_colour_depth(env("VESK_COLOURS"), env("COLORTERM"));
+  host::terminal::choose_colour_depth(env("VESK_COLOURS"), env("COLORTERM"),
+                                      host::terminal::TerminalEntry{true, 8, false});
   return 0;
 }

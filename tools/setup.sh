@@ -5,12 +5,14 @@
 #   tools/setup.sh test    ... and every test
 #   tools/setup.sh docs    ... and what docs/make_pictures.sh needs
 set -euo pipefail
-build=(cmake g++ make pkg-config libsdl2-dev console-setup-linux console-data)
+build=(cmake g++ make pkg-config libsdl2-dev libncurses-dev zlib1g-dev console-setup-linux console-data)
 web=(emscripten nodejs)
-test=(libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps python3 xdotool
+test=(libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps python3 xdotool xterm ncurses-term
       dpkg-dev lintian desktop-file-utils appstream man-db strace chromium openbox
-      clang libclang-rt-14-dev clang-format)
-docs=(xterm netpbm fonts-dejavu-core)
+      clang libclang-rt-14-dev clang-format libxml2-utils)
+docs=(netpbm fonts-dejavu-core)
+# The Debian package (cpack -G DEB) reads its dependencies with dpkg-shlibdeps.
+build+=(dpkg-dev)
 case "${1:-}" in
   "") packages=("${build[@]}") ;;
   web) packages=("${build[@]}" "${web[@]}") ;;

@@ -10,10 +10,13 @@
 // Around the screen: the function keys, the numeric keypad and, for touch
 // screens, typing keys; Ctrl+M moves the focus between the screen and those
 // controls. A "Screen reader" switch mirrors the text screen into a live region.
-// A service worker keeps the site for use without a network.
+// A service worker keeps the site for use without a network. In a learning system
+// (scorm.js) the page reports the trainee's progress and may offer to resume (resume.js).
 
 import { KIND, dosEvent, functionKeyScan } from "./keys.js";
 import { newText } from "./screen_text.js";
+import { connectLearningSystem, packagedEdition } from "./scorm.js";
+import { offerResume } from "./resume.js";
 
 const PROGRAMS = ["vesktut", "vesksup"];
 const KEY_BUFFER = 64;
@@ -25,7 +28,8 @@ const SPEECH_DELAY_MS = 300; // lets a screen finish drawing before it is read o
 // a new build is never mixed with an old one held in a cache.
 const VERSION = document.querySelector('meta[name="vesk-version"]').content.replace(/^@.*@$/, "");
 const VERSIONED = VERSION ? `?v=${VERSION}` : "";
-const TYPING_ROWS = ["QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"];
+// In alphabetical order: a grid of finger-sized keys, as many across as the space takes.
+const TYPING_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 class Speaker {
   constructor() {
@@ -169,32 +173,33 @@ class Page {
   }
 
   buildTyping() {
-    const add = (label, className) => {
+    // A key of one character; the keys named by a sign carry their name for screen readers.
+    const add = (label, code, name) => {
       const button = document.createElement("button");
       button.type = "button";
       button.textContent = label;
-      if (className) button.className = className;
+      if (name) button.setAttribute("aria-label", name);
       this.typing.append(button);
-      return button;
+      this.pageKey(button, { kind: KIND.key, code });
     };
     // Letters go as typed without Shift; the tutorial's Caps Lock makes them capitals.
-    TYPING_ROWS.forEach((row, i) => {
-      [...row].forEach((letter, j) => {
-        const button = add(letter, i > 0 && j === 0 ? "indent" : "");
-        this.pageKey(button, { kind: KIND.key, code: letter.toLowerCase().charCodeAt(0) });
-      });
-    });
-    const backspace = add("\u232b", "wide");
-    backspace.setAttribute("aria-label", "Backspace");
-    this.pageKey(backspace, { kind: KIND.key, code: 8 });
-    for (const mark of "-./") this.pageKey(add(mark), { kind: KIND.key, code: mark.charCodeAt(0) });
-    this.pageKey(add("Space", "space"), { kind: KIND.key, code: 32 });
-    this.pageKey(add("Enter", "wide"), { kind: KIND.key, code: 13 });
+    for (const letter of TYPING_LETTERS) add(letter, letter.toLowerCase().charCodeAt(0));
+    for (const mark of "-./") add(mark, mark.charCodeAt(0));
+    add("\u232b", 8, "Backspace");
+    add("\u2423", 32, "Space");
+    add("\u21b5", 13, "Enter");
   }
 
   showTyping(on) {
     this.typing.hidden = !on;
     document.getElementById("show-typing").setAttribute("aria-pressed", String(on));
+  }
+
+  // The keyboard choice and the screen reader switch, as this browser last had them.
+  restoreSettings() {
+    const typing = remembered("keyboard");
+    this.showTyping(typing === null ? matchMedia("(pointer: coarse)").matches : typing === "on");
+    if (remembered("screen-reader") === "on") this.setSpeaking(true);
   }
 
   listen() {
@@ -203,6 +208,12 @@ class Page {
       if (e.ctrlKey && !e.altKey && !e.metaKey && (e.key || "").toLowerCase() === "m") {
         e.preventDefault();
         this.toggleFocus();
+        return;
+      }
+      // Alt+R by the key's place, whatever the layout makes of it.
+      if (e.altKey && !e.ctrlKey && !e.metaKey && e.code === "KeyR") {
+        e.preventDefault();
+        this.setSpeaking(!this.speaking);
         return;
       }
       if (!this.running || !this.screenHasKeys()) return;
@@ -229,9 +240,12 @@ class Page {
       this.pageKey(button, key === "enter" ? { kind: KIND.key, code: 13 } : { kind: KIND.keypad, code: key.charCodeAt(0) });
     }
     this.buildTyping();
-    this.showTyping(matchMedia("(pointer: coarse)").matches);
-    document.getElementById("show-typing").addEventListener("click", () => this.showTyping(this.typing.hidden));
-    document.getElementById("screen-reader").addEventListener("click", (e) => this.setSpeaking(!this.speaking, e.currentTarget));
+    this.restoreSettings();
+    document.getElementById("show-typing").addEventListener("click", () => {
+      this.showTyping(this.typing.hidden);
+      remember("keyboard", this.typing.hidden ? "off" : "on");
+    });
+    document.getElementById("screen-reader").addEventListener("click", () => this.setSpeaking(!this.speaking));
     document.getElementById("full-screen").addEventListener("click", (e) => {
       const display = document.getElementById("display");
       if (document.fullscreenElement) document.exitFullscreen();
@@ -242,9 +256,10 @@ class Page {
   }
 
   // ---- the screen reader's text ----
-  setSpeaking(on, button) {
+  setSpeaking(on) {
     this.speaking = on;
-    button.setAttribute("aria-checked", String(on));
+    remember("screen-reader", on ? "on" : "off");
+    document.getElementById("screen-reader").setAttribute("aria-checked", String(on));
     this.mirror.hidden = !on;
     this.spokenRows = [];
     this.mirrorText = null;
@@ -334,15 +349,19 @@ class Page {
   }
 
   // ---- programs ----
-  hostFor(name, handover, keptScreen) {
+  hostFor(name, handover, keptScreen, mainMenu) {
     const page = this;
     return {
       handover,
       keptScreen,
+      mainMenu,
       sleep: (ms) => page.sleep(ms),
       hasEvent: () => page.events.length > 0,
       takeEvent: () => page.events.shift() || null,
-      present: () => page.requestFrame(),
+      present: () => {
+        page.requestFrame();
+        page.learning.observe(page.progress());
+      },
       tone: (frequency, ms) => {
         page.tones += 1;
         page.speaker.tone(frequency, ms);
@@ -361,17 +380,20 @@ class Page {
         page.draw(true);
         document.getElementById("ended").hidden = false;
         document.getElementById("start-again").focus();
+        page.learning.observe(page.progress());
+        page.learning.finish();
       },
     };
   }
 
-  async start(name, handover, keptScreen) {
+  // `mainMenu`: VESKTUT opens on its main menu, as when VESKSUP hands back.
+  async start(name, handover, keptScreen, mainMenu = false) {
     this.running = true;
     this.endStatus = null;
     try {
       const create = (await import(`./${name}.js${VERSIONED}`)).default;
       const module = await create({
-        veskHost: this.hostFor(name, handover, keptScreen),
+        veskHost: this.hostFor(name, handover, keptScreen, mainMenu),
         locateFile: (path, directory) => directory + path + VERSIONED,
         // The module's main runs as soon as it is ready; the page switches to it then.
         preRun: [
@@ -391,6 +413,22 @@ class Page {
       this.statusLine.textContent = `The program ${name} could not be started (${error}).`;
       document.getElementById("ended").hidden = false;
     }
+  }
+
+  // The first start: where a learning system's earlier session says, or the title.
+  // A section starts from the main menu, chosen by its digit as the trainee would.
+  startFirst() {
+    offerResume(this.learning.doneBefore, (section) => {
+      this.canvas.focus();
+      if (section) this.events.push({ kind: KIND.key, code: 48 + section });
+      this.start("vesktut", "", null, section !== 0);
+    });
+  }
+
+  // How far the trainee got, as the program shows it.
+  progress() {
+    const m = this.module;
+    return m ? { done: m._vesk_sections_done(), section: m._vesk_section_in_progress() } : null;
   }
 
   startAgain() {
@@ -439,10 +477,50 @@ class Page {
   }
 }
 
-// Only the built site has a version and the service worker beside it.
+// Only the built site has a version and the service worker beside it; a learning
+// system's package has neither the worker nor the installing (the LMS serves it,
+// online). A new
+// build's worker tells the open pages its version; a page of an older build
+// then offers a reload, and goes on with its own build until then.
 function keepOfflineCopy() {
-  if (!VERSION || !("serviceWorker" in navigator)) return;
-  navigator.serviceWorker.register("sw.js").catch((error) => console.warn(`no offline copy: ${error}`));
+  if (!VERSION || packagedEdition() || !("serviceWorker" in navigator)) return;
+  navigator.serviceWorker.addEventListener("message", (e) => {
+    if (e.data && e.data.version && e.data.version !== VERSION) offerNewVersion();
+  });
+  navigator.serviceWorker.startMessages();
+  navigator.serviceWorker
+    .register("sw.js")
+    .then((registration) => {
+      // A page left open looks for a new build whenever it is shown again.
+      document.addEventListener("visibilitychange", () => {
+        if (document.visibilityState === "visible") registration.update().catch(() => {});
+      });
+    })
+    .catch((error) => console.warn(`no offline copy: ${error}`));
+}
+
+function offerNewVersion() {
+  const reload = document.createElement("a");
+  reload.href = location.href;
+  reload.textContent = "reload";
+  document.getElementById("status").replaceChildren("A new version is ready: ", reload);
+}
+
+// The page's settings in this browser; a browser that keeps no storage forgets them.
+function remembered(name) {
+  try {
+    return localStorage.getItem(`vesk-${name}`);
+  } catch {
+    return null;
+  }
+}
+
+function remember(name, value) {
+  try {
+    localStorage.setItem(`vesk-${name}`, value);
+  } catch {
+    // nothing is kept
+  }
 }
 
 function toBase64(bytes) {
@@ -454,7 +532,8 @@ function toBase64(bytes) {
 const page = new Page();
 page.listen();
 page.canvas.focus();
-page.start("vesktut", "", null);
+page.learning = connectLearningSystem(page.statusLine);
+page.startFirst();
 
 // For the end-to-end test and the benchmark.
 window.veskScreenText = () => page.screenText();

@@ -3,9 +3,10 @@
 //
 // Serves only regular files inside the folder (no "..", no symbolic link that
 // leads out of it), answers a malformed address with 400, sends the .br or .gz
-// copy made at build time when the browser takes it, and lets browsers keep what
-// cannot change: a file asked for with the site's version (?v=...) for a year,
-// everything else only after asking again (ETag).
+// copy made at build time when the browser takes it (its weights honoured), and
+// lets browsers keep what cannot change: a file asked for with the site's version
+// (?v=...) for a year, everything else only after asking again (ETag, compared
+// weakly, in a list too).
 import { createServer } from "node:http";
 import { realpath, stat } from "node:fs/promises";
 import { createReadStream } from "node:fs";
@@ -50,16 +51,25 @@ export async function locate(root, rawPath) {
   }
 }
 
-function accepted(request) {
-  const header = String(request.headers["accept-encoding"] || "");
-  return new Set(header.split(",").map((part) => part.split(";")[0].trim().toLowerCase()));
+// The codings of Accept-Encoding with their weights ("gzip;q=0" refuses gzip;
+// "*" stands for every coding not named).
+function weights(request) {
+  const weight = new Map();
+  for (const part of String(request.headers["accept-encoding"] || "").split(",")) {
+    const [name, ...parameters] = part.split(";").map((item) => item.trim().toLowerCase());
+    if (!name) continue;
+    const q = parameters.map((p) => /^q=([0-9.]+)$/.exec(p)).find(Boolean);
+    weight.set(name, q ? Number(q[1]) : 1);
+  }
+  return (coding) => weight.get(coding) ?? weight.get("*") ?? 0;
 }
 
-// The precompressed copy the browser takes, when there is one.
+// The precompressed copy the browser takes, when there is one: the coding it
+// weighs highest, brotli before gzip when it weighs them alike.
 async function variant(request, found) {
-  const takes = accepted(request);
-  for (const [encoding, suffix] of ENCODINGS) {
-    if (!takes.has(encoding)) continue;
+  const weight = weights(request);
+  const taken = ENCODINGS.filter(([encoding]) => weight(encoding) > 0).sort(([a], [b]) => weight(b) - weight(a));
+  for (const [encoding, suffix] of taken) {
     try {
       const info = await stat(found.file + suffix);
       if (info.isFile()) return { file: found.file + suffix, info, encoding };
@@ -68,6 +78,15 @@ async function variant(request, found) {
     }
   }
   return { ...found, encoding: null };
+}
+
+// If-None-Match: "*", or a list of tags compared weakly (W/ set aside).
+function unchanged(request, etag) {
+  const header = request.headers["if-none-match"];
+  if (!header) return false;
+  if (header.trim() === "*") return true;
+  const opaque = (tag) => tag.trim().replace(/^W\//, "");
+  return header.split(",").some((tag) => opaque(tag) === opaque(etag));
 }
 
 function fail(response, status) {
@@ -100,7 +119,7 @@ async function answer(root, request, response) {
     "X-Content-Type-Options": "nosniff",
   };
   if (sent.encoding) headers["Content-Encoding"] = sent.encoding;
-  if (request.headers["if-none-match"] === etag) {
+  if (unchanged(request, etag)) {
     response.writeHead(304, headers).end();
     return undefined;
   }

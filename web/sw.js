@@ -1,42 +1,64 @@
 // The service worker of the tutorial's site: it keeps every file of one build
-// in a cache named after the build's version and answers from there, so the
-// tutorial starts without a network after the first visit. A new build takes
-// over at once; the previous build's cache stays, so a page still running that
-// build finds its modules at the next hand-over; older caches go.
+// in a cache named after the build's version, so the tutorial starts without a
+// network after the first visit. The page and its unversioned files come from
+// the network while there is one (a new build shows at the next load) and from
+// the cache when there is none; the modules, fetched with their build's version
+// (?v=), from the cache first. A new build takes over at once and tells the open
+// pages, which offer a reload; the previous build's cache stays, so a page still
+// running that build finds its own modules at the next hand-over; older caches go.
 const VERSION = "@VERSION@";
 const CACHE = `vesk-${VERSION}`;
 const FILES = [
-  "./", "page.js", "keys.js", "screen_text.js", "page.css", "manifest.webmanifest",
+  "./", "page.js", "keys.js", "screen_text.js", "scorm.js", "resume.js", "page.css", "manifest.webmanifest",
   "icon-128.png", "icon-256.png", "icon-512.png",
   `vesktut.js?v=${VERSION}`, `vesktut.wasm?v=${VERSION}`, `vesksup.js?v=${VERSION}`, `vesksup.wasm?v=${VERSION}`,
 ];
+// How long a slow network may keep the page waiting before the kept copy is used.
+const NETWORK_WAIT_MS = 3000;
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  // Asked of the server again, never taken from the HTTP cache of an older build.
+  const requests = FILES.map((file) => new Request(file, { cache: "no-cache" }));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
 });
 
-self.addEventListener("activate", (event) => {
-  event.waitUntil(
-    caches.keys()
-      .then((names) => {
-        // In the order they were made: this build's last, the previous one before it.
-        const older = names.filter((name) => name.startsWith("vesk-") && name !== CACHE).slice(0, -1);
-        return Promise.all(older.map((name) => caches.delete(name)));
-      })
-      .then(() => self.clients.claim()),
-  );
-});
+async function takeOver() {
+  const names = await caches.keys();
+  // In the order they were made: this build's last, the previous one before it.
+  const older = names.filter((name) => name.startsWith("vesk-") && name !== CACHE).slice(0, -1);
+  await Promise.all(older.map((name) => caches.delete(name)));
+  await self.clients.claim();
+  for (const client of await self.clients.matchAll({ type: "window" })) client.postMessage({ version: VERSION });
+}
 
-// This build's files first; a previous build's module (its own ?v=) from its cache.
-async function cached(request) {
+self.addEventListener("activate", (event) => event.waitUntil(takeOver()));
+
+// This build's copy; a previous build's module (its own ?v=) from its cache.
+async function kept(request) {
   const own = await caches.open(CACHE);
   // The page itself for every navigation (its query only tells the page what to do).
   if (request.mode === "navigate") return own.match("./");
   return (await own.match(request)) || caches.match(request);
 }
 
+// The server's answer (asked again, whatever the HTTP cache holds), or nothing
+// when the network fails or is too slow.
+function network(request) {
+  return new Promise((done) => {
+    const timer = setTimeout(done, NETWORK_WAIT_MS, undefined);
+    fetch(request, { cache: "no-cache" })
+      .then(done, () => done(undefined))
+      .finally(() => clearTimeout(timer));
+  });
+}
+
+async function answer(request) {
+  if (new URL(request.url).searchParams.has("v")) return (await kept(request)) || fetch(request);
+  return (await network(request)) || (await kept(request)) || Response.error();
+}
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(cached(request).then((response) => response || fetch(request)));
+  event.respondWith(answer(request));
 });

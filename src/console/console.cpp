@@ -82,6 +82,7 @@ Console::Console(Device& device, SharedValues shared)
     : device_(device), vm_(device.video()), shared_(std::move(shared)) {
   row_ = std::clamp<int>(vm_.cursor.row, 1, text_rows);
   col_ = std::clamp<int>(vm_.cursor.col, 1, text_cols);
+  show_progress();
 }
 
 int Console::run(const std::function<void()>& entry) {
@@ -460,6 +461,8 @@ void Console::accept_event(const InputEvent& event) {
       return deliver_key(std::string(1, c));
     }
     case InputEvent::Kind::keypad:
+      if (std::string_view("0123456789.").find(static_cast<char>(event.code)) == std::string_view::npos)
+        return;  // no key of the keypad
       if (vm_.keyboard_flags & keyboard_flag::num_lock)
         return deliver_key(std::string(1, static_cast<char>(event.code)));
       return deliver_key(key::extended(keypad_scan(event.code)));
@@ -470,6 +473,7 @@ void Console::accept_event(const InputEvent& event) {
         press_ = MouseState{event.buttons, mouse_.x, mouse_.y};
       }
       mouse_.buttons = event.buttons;
+      held_before_show_ &= event.buttons;
       if (vm_.mouse.shown && (vm_.mouse.x != mouse_.x || vm_.mouse.y != mouse_.y)) {
         vm_.mouse.x = static_cast<std::uint16_t>(mouse_.x);
         vm_.mouse.y = static_cast<std::uint16_t>(mouse_.y);
@@ -686,14 +690,43 @@ void Console::set_keyboard_flags(std::uint8_t flags) {
   touch();
 }
 
+// ---------------------------------------------------------------- progress
+
+void Console::mark_section_begun(int section) {
+  if (section < 1 || section > section_count) raise_error(error::internal);
+  shared_.section_in_progress = static_cast<std::uint8_t>(section);
+  show_progress();
+}
+
+void Console::mark_section_done(int section) {
+  if (section < 1 || section > section_count) raise_error(error::internal);
+  shared_.sections_done = static_cast<std::uint8_t>(shared_.sections_done | 1U << (section - 1));
+  show_progress();
+}
+
+// The host sees progress as it sees the screen: at the next present.
+void Console::show_progress() {
+  const Progress now{shared_.sections_done, shared_.section_in_progress};
+  if (vm_.progress == now) return;
+  vm_.progress = now;
+  touch();
+}
+
+// ---------------------------------------------------------------- mouse
+
 bool Console::mouse_reset() {
   mouse_hide();
   mouse_ = press_ = MouseState{};
+  held_before_show_ = 0;
   return device_.has_mouse();
 }
 
 void Console::mouse_show() {
   if (vm_.mouse.shown) return;
+  // A press counts only on the screen that shows the pointer: one made before is dropped,
+  // and a button still held from before reads as released until it is let go.
+  press_ = MouseState{};
+  held_before_show_ = mouse_.buttons;
   vm_.mouse.shown = 1;
   vm_.mouse.x = static_cast<std::uint16_t>(mouse_.x);
   vm_.mouse.y = static_cast<std::uint16_t>(mouse_.y);
@@ -723,6 +756,7 @@ MouseState Console::mouse_state() {
     return press;
   }
   press_ = MouseState{};
+  if (mouse_.buttons & held_before_show_) return MouseState{0, mouse_.x, mouse_.y};
   return mouse_;
 }
 

@@ -139,9 +139,13 @@ class Console {
   void set_keyboard_flags(std::uint8_t flags);
   std::uint8_t keyboard_flags() const { return vm_.keyboard_flags; }
 
+  // ---- progress (sections 1-4), kept in the shared values and shown to the host ----
+  void mark_section_begun(int section);
+  void mark_section_done(int section);
+
   // ---- mouse ----
   bool mouse_reset();  // true when a mouse is present; hides the pointer
-  void mouse_show();
+  void mouse_show();   // presses made before it never count
   void mouse_hide();
   void mouse_move(int x, int y);
   // Buttons and position now; a press released before this read is reported once.
@@ -163,6 +167,7 @@ class Console {
   void fill_rect(int x1, int y1, int x2, int y2, int colour);
   bool in_clip(int x, int y) const;
   void touch();
+  void show_progress();
   int resolve_colour(int colour) const;
 
   // What read_key knows of the loop that calls it, for how long its next wait may be.
@@ -206,7 +211,8 @@ class Console {
   std::uint32_t random_seed_ = 0x50000;
   std::uint32_t presented_ = ~0U;
   MouseState mouse_;
-  MouseState press_;  // the last press, until mouse_state() has reported it
+  MouseState press_;          // the last press, until mouse_state() has reported it
+  int held_before_show_ = 0;  // buttons held since before the pointer was shown
 };
 
 // While it lives the program waits for a key of the numeric keypad, which a display host can see (and tell the

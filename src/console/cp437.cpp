@@ -43,6 +43,24 @@ char32_t cp437_to_unicode(std::uint8_t code) {
 
 namespace {
 
+// The length of the multi-byte sequence `utf8` begins with: its lead byte's count, all of them present and all
+// but the first continuation bytes; 0 when it is not one.
+int sequence_length(std::string_view utf8) {
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  const int length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || static_cast<std::size_t>(length) > utf8.size()) return 0;
+  for (int k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(utf8[k]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// The shortest form of a Unicode scalar value: no overlong sequence, no surrogate, nothing beyond U+10FFFF.
+bool well_formed(char32_t cp, int length) {
+  constexpr std::array<char32_t, 5> least = {0, 0, 0x80, 0x800, 0x10000};
+  return cp >= least[static_cast<std::size_t>(length)] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+}
+
 // CP437 codes of `utf8` into `out`; the reason when a character has none.
 std::optional<std::string> convert(std::string_view utf8, std::string& out) {
   out.reserve(utf8.size());
@@ -54,10 +72,11 @@ std::optional<std::string> convert(std::string_view utf8, std::string& out) {
       ++i;
       continue;
     }
-    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || i + length > utf8.size()) return "malformed UTF-8 in screen text";
+    const int length = sequence_length(utf8.substr(i));
+    if (length == 0) return "malformed UTF-8 in screen text";
     char32_t cp = lead & (0x7F >> length);
     for (int k = 1; k < length; ++k) cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    if (!well_formed(cp, length)) return "malformed UTF-8 in screen text";
     const auto& table = reverse_table();
     const auto found = table.find(cp);
     if (found == table.end()) return "character not in code page 437: " + std::string(utf8.substr(i, length));

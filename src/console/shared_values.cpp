@@ -11,7 +11,7 @@
 namespace console {
 namespace {
 
-constexpr std::string_view header = "vesk-handover 1";
+constexpr std::string_view header = "vesk-handover 2";
 constexpr std::size_t max_value_length = 4096;  // a path as long as the system allows
 
 std::string escape(std::string_view value) {
@@ -75,6 +75,17 @@ std::optional<std::string_view> value_of(std::string_view line, std::string_view
   return line.substr(name.size() + 1);
 }
 
+// The next line as "name=digits" (a leading minus allowed), into `number`.
+template <typename Number>
+bool number_line(std::string_view& text, std::string_view name, Number& number) {
+  const auto line = next_line(text);
+  if (!line) return false;
+  const auto digits = value_of(*line, name);
+  if (!digits || digits->empty()) return false;
+  const auto [end, ec] = std::from_chars(digits->data(), digits->data() + digits->size(), number);
+  return ec == std::errc{} && end == digits->data() + digits->size();
+}
+
 // Screen columns of a UTF-8 text: one per character.
 std::size_t columns(std::string_view utf8) {
   std::size_t n = 0;
@@ -101,6 +112,8 @@ bool screens_can_show(const SharedValues& values) {
 std::string encode_handover(const SharedValues& values) {
   std::string out(header);
   out += "\nsection=" + std::to_string(values.section_number) + "\n";
+  out += "sections_done=" + std::to_string(values.sections_done) + "\n";
+  out += "section_in_progress=" + std::to_string(values.section_in_progress) + "\n";
   for (const auto& [name, value] : fields(values)) out += std::string(name) + "=" + escape(*value) + "\n";
   return out;
 }
@@ -109,12 +122,11 @@ std::optional<SharedValues> decode_handover(std::string_view text) {
   const auto first = next_line(text);
   if (!first || *first != header) return std::nullopt;
   SharedValues values;
-  const auto section_line = next_line(text);
-  if (!section_line) return std::nullopt;
-  const auto section = value_of(*section_line, "section");
-  if (!section || section->empty()) return std::nullopt;
-  const auto [end, ec] = std::from_chars(section->data(), section->data() + section->size(), values.section_number);
-  if (ec != std::errc{} || end != section->data() + section->size()) return std::nullopt;
+  if (!number_line(text, "section", values.section_number) ||
+      !number_line(text, "sections_done", values.sections_done) ||
+      !number_line(text, "section_in_progress", values.section_in_progress))
+    return std::nullopt;
+  if (values.sections_done > all_sections_done || values.section_in_progress > section_count) return std::nullopt;
   for (const auto& [name, target] : fields(values)) {
     const auto line = next_line(text);
     if (!line) return std::nullopt;

@@ -19,9 +19,16 @@ struct SharedValues {
   std::string program_directory;
   std::string other_program_path;
   std::string report_time_group;
+  // How far the trainee got, for a host that reports it to a learning system: bit n-1
+  // once section n reached its end, and the section begun last (0: none yet).
+  std::uint8_t sections_done = 0;
+  std::uint8_t section_in_progress = 0;
 
   bool operator==(const SharedValues&) const = default;
 };
+
+inline constexpr int section_count = 4;
+inline constexpr std::uint8_t all_sections_done = (1U << section_count) - 1;
 
 // Room the screens have for the values they show.
 inline constexpr std::size_t initials_room = 25;  // the sign-on's entry field

@@ -45,6 +45,14 @@ struct MousePointer {
   std::uint16_t y = 0;       // 8 per cell, 0-199
 };
 
+// How far the trainee got, for a host that reports it (the page, to a learning system).
+struct Progress {
+  std::uint8_t sections_done = 0;        // bit n-1: section n reached its end
+  std::uint8_t section_in_progress = 0;  // the section begun last, 0 before any
+
+  bool operator==(const Progress&) const = default;
+};
+
 inline constexpr std::uint32_t video_memory_magic = 0x5645534bU;  // "VESK"
 
 struct VideoMemory {
@@ -58,6 +66,7 @@ struct VideoMemory {
   MousePointer mouse;
   Cell cells[text_rows][text_cols];
   std::uint8_t pixels[screen_height][screen_width] = {};  // mode 9 attributes 0-15
+  Progress progress;
 
   Cell& cell(int row, int col) { return cells[row - 1][col - 1]; }
   const Cell& cell(int row, int col) const { return cells[row - 1][col - 1]; }

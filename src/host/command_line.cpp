@@ -1,5 +1,6 @@
 #include "host/command_line.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #ifndef VESK_VERSION
@@ -9,16 +10,24 @@
 namespace host {
 namespace {
 
-constexpr const char* help_body = R"(
+constexpr const char* help_about = R"(
 A computer-based training tutorial for the VESK automated weather-observing
 system: its sensors and data collection, its Operator Interface Device (OID)
 and the one-minute screen, SPECI reports and editing, manual mode, archives
 and the phone feature. It runs in a window when a display is available and in
 the terminal otherwise (at least 80 columns by 24 rows).
+)";
 
-Options:
-  /?              show the tutorial's own version screen
-  --window        run in a window (as VESK_DISPLAY=sdl does)
+constexpr const char* help_about_vesksup =
+    R"(vesksup holds sections 2 to 4 and is started by vesktut; started on its own,
+it hands over to vesktut at once.
+)";
+
+constexpr const char* help_version_screen = R"(  /?              show the tutorial's own version screen; anywhere on the
+                  command line, it wins over every option but the next two
+)";
+
+constexpr const char* help_options = R"(  --window        run in a window (as VESK_DISPLAY=sdl does)
   --terminal      run in this terminal (as VESK_DISPLAY=terminal does)
   -h, --help      show this help and exit
   --version       show the version and exit
@@ -35,14 +44,17 @@ Keys:
 Terminals that keep function keys for themselves: press Esc and straight
 after it (within 0.4 seconds) a digit or - or =: Esc 1 to Esc 9 for F1 to F9,
 Esc 0 for F10, Esc - for F11, Esc = for F12 (so Esc 2 for F2, Esc 7 for F7).
+In a terminal, Esc on its own therefore acts 0.4 seconds later, except in one
+with the progressive keyboard protocol (kitty, foot and others): there Esc
+acts at once, and the function keys come as they are.
 In the window: Alt+Enter switches full screen; closing the window is the
 quick exit.
 
 Environment:
   VESK_DISPLAY=sdl|terminal   window or terminal (default: the window when a
                               display is available)
-  VESK_COLOURS=24bit|256|16   colours of the terminal, when COLORTERM does not
-                              tell (it is often lost over ssh)
+  VESK_COLOURS=24bit|256|16   colours of the terminal, when TERM and COLORTERM
+                              do not tell (it is often lost over ssh)
   VESK_MUTE=1                 no sound
   VESK_NO_BLINK=1             blinking text stays still
   VESK_SCALE=N                window of N times 640x480 (1 to 8; 640x350 with
@@ -55,7 +67,11 @@ Environment:
 
 }  // namespace
 
-CommandLine read_command_line(int argc, const char* const* argv) {
+CommandLine read_command_line(Program program, int argc, const char* const* argv) {
+  const bool version_screen =
+      program == Program::vesktut && std::any_of(argv + std::min(argc, 1), argv + argc, [](const char* arg) {
+        return std::string_view(arg).find("/?") != std::string_view::npos;
+      });
   CommandLine line;
   for (int i = 1; i < argc && line.request == Request::run; ++i) {
     const std::string_view arg = argv[i];
@@ -64,6 +80,8 @@ CommandLine read_command_line(int argc, const char* const* argv) {
       line.display = "sdl";
     } else if (arg == "--terminal") {
       line.display = "terminal";
+    } else if (version_screen) {
+      continue;  // the program shows its version screen, whatever else is asked
     } else if (arg == "--help" || arg == "-h") {
       line.request = Request::help;
     } else if (arg == "--version") {
@@ -76,30 +94,38 @@ CommandLine read_command_line(int argc, const char* const* argv) {
   return line;
 }
 
-std::string usage_text(std::string_view program) {
+std::string usage_text(Program program, std::string_view name) {
   std::string text = "Usage: ";
-  text.append(program).append(" [--window | --terminal] [/?]\n       ");
-  return text.append(program).append(" --help | --version\n");
+  text.append(name).append(program == Program::vesktut ? " [--window | --terminal] [/?]\n       "
+                                                       : " [--window | --terminal]\n       ");
+  return text.append(name).append(" --help | --version\n");
 }
 
-std::string help_text(std::string_view program) { return usage_text(program) + help_body; }
+std::string help_text(Program program, std::string_view name) {
+  std::string text = usage_text(program, name) + help_about;
+  if (program == Program::vesksup) text += help_about_vesksup;
+  text += "\nOptions:\n";
+  if (program == Program::vesktut) text += help_version_screen;
+  return text + help_options;
+}
 
 std::string version_text(std::string_view program) {
   return std::string(program) + " (VESK tutorial) " VESK_VERSION "\n";
 }
 
-std::optional<int> answer_command_line(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
-  const CommandLine line = read_command_line(argc, argv);
+std::optional<int> answer_command_line(Program program, int argc, const char* const* argv, std::FILE* out,
+                                       std::FILE* err) {
+  const CommandLine line = read_command_line(program, argc, argv);
   if (line.request == Request::run) {
     if (!line.display.empty()) setenv("VESK_DISPLAY", line.display.c_str(), 1);
     return std::nullopt;
   }
-  std::string_view program = argc > 0 && argv[0][0] != '\0' ? argv[0] : "vesktut";
-  if (const auto slash = program.rfind('/'); slash != std::string_view::npos) program.remove_prefix(slash + 1);
+  std::string_view name = argc > 0 && argv[0][0] != '\0' ? argv[0] : "vesktut";
+  if (const auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
   const bool error = line.request == Request::unknown_option;
   const std::string text =
-      error ? std::string(program) + ": unknown option '" + line.unknown + "'\n" + usage_text(program)
-            : (line.request == Request::help ? help_text(program) : version_text(program));
+      error ? std::string(name) + ": unknown option '" + line.unknown + "'\n" + usage_text(program, name)
+            : (line.request == Request::help ? help_text(program, name) : version_text(name));
   std::FILE* to = error ? err : out;
   const bool written = std::fwrite(text.data(), 1, text.size(), to) == text.size() && std::fflush(to) == 0;
   if (!written) return 1;

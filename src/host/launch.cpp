@@ -22,10 +22,12 @@
 
 #include "host/exec_guard.h"
 #include "host/host_link.h"
+#include "host/message.h"
 #include "host/screen_text.h"
 #include "host/session.h"
 #include "host/settings.h"
 #include "host/terminal/terminal_host.h"
+#include "host/terminal/terminal_info.h"
 #include "host/window.h"
 
 namespace host {
@@ -38,14 +40,23 @@ constexpr const char* no_display_message =
 
 enum class Display { none, window, terminal };
 
-// A terminal that cannot place text (TERM dumb, unknown or unset) cannot show the screens.
-std::string unusable_terminal_message() {
+// Why the terminal cannot show the screens, if it cannot: TERM is unset, names no entry of the terminal
+// database, or one without cursor addressing (dumb, unknown, a hardcopy terminal).
+std::optional<std::string> unusable_terminal_message() {
   const char* term = std::getenv("TERM");
+  const std::optional<terminal::TerminalEntry> entry = terminal::look_up_terminal(term);
+  if (entry && entry->places_text) return std::nullopt;
   const std::string which = term != nullptr && *term != '\0' ? "(TERM=" + std::string(term) + ")" : "(TERM is not set)";
-  return "vesk: this terminal " + which +
-         " cannot show the tutorial: it cannot place text on the screen.\n"
-         "Start the tutorial in a window (VESK_DISPLAY=sdl on a desktop) or in another terminal, such as xterm,\n"
-         "GNOME Terminal or Konsole.\n";
+  const std::string why = entry ? "it cannot place text on the screen." : "the terminal database does not know it.";
+  // A terminal that brings its own entry, reached over ssh, is often unknown to the machine it reaches.
+  const std::string known = entry || term == nullptr || *term == '\0'
+                                ? ""
+                                : " (or install the entry for " + std::string(term) +
+                                      ", or set TERM to a type it resembles, such as xterm-256color)";
+  return "vesk: this terminal " + which + " cannot show the tutorial: " + why +
+         "\nStart the tutorial in a window (VESK_DISPLAY=sdl on a desktop) or in another terminal, such as xterm, "
+         "GNOME Terminal or Konsole" +
+         known + ".\n";
 }
 
 bool is_set(const char* name) {
@@ -72,6 +83,9 @@ void write_all(int fd, std::string_view text) {
   }
 }
 
+// A message of the host's own, to standard error.
+void tell(std::string_view text) { write_all(STDERR_FILENO, fit_to_width(text, terminal_width(STDERR_FILENO))); }
+
 int run_linked(HostLinkDevice& device, const std::vector<std::string>& args, ProgramEntry entry) {
   console::SharedValues values;
   if (const char* text = std::getenv(handover_variable)) {
@@ -96,7 +110,7 @@ HostEnd run_host(Display display, Session& session) {
 
 int start_under_host(Display display, const std::vector<std::string>& args, ProgramEntry entry) {
   const SettingsRead settings = read_settings();
-  for (const std::string& problem : settings.problems) write_all(STDERR_FILENO, "vesk: " + problem + "\n");
+  for (const std::string& problem : settings.problems) tell("vesk: " + problem + "\n");
   std::optional<NewLink> link = create_link();
   int errors[2];
   if (!link || pipe2(errors, O_CLOEXEC) != 0) {
@@ -138,9 +152,9 @@ int start_under_host(Display display, const std::vector<std::string>& args, Prog
   // What the program left on the screen stays readable in the terminal, as a DOS screen did.
   if (end.started && end.signal == 0 && isatty(STDOUT_FILENO)) write_all(STDOUT_FILENO, screen_text(session.vm));
   write_all(STDERR_FILENO, session.errors);
-  write_all(STDERR_FILENO, session.notes);
+  tell(session.notes);
   if (!end.started) {
-    write_all(STDERR_FILENO, no_display_message);
+    tell(no_display_message);
     return 1;
   }
   if (end.signal != 0) return 128 + end.signal;
@@ -158,12 +172,14 @@ int run_program(int argc, char** argv, ProgramEntry entry) {
   }
   const Display display = choose_display();
   if (display == Display::none) {
-    write_all(STDERR_FILENO, no_display_message);
+    tell(no_display_message);
     return 1;
   }
-  if (display == Display::terminal && !terminal::can_place_text(std::getenv("TERM"))) {
-    write_all(STDERR_FILENO, unusable_terminal_message());
-    return 1;
+  if (display == Display::terminal) {
+    if (const std::optional<std::string> refusal = unusable_terminal_message()) {
+      tell(*refusal);
+      return 1;
+    }
   }
   return start_under_host(display, args, entry);
 }

@@ -1,5 +1,4 @@
-// PNG pictures of the screen, written without a library: 8-bit RGB rows in
-// stored (uncompressed) deflate blocks, with the zlib and PNG checksums.
+// PNG pictures of the screen and the icon: 8-bit RGB rows, compressed by zlib.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +9,6 @@
 #include "console/video_memory.h"
 
 namespace host {
-
-std::uint32_t crc32(std::span<const std::uint8_t> bytes);
-std::uint32_t adler32(std::span<const std::uint8_t> bytes);
 
 // A PNG file of `width` x `height` pixels given as 0xRRGGBB words, row by row.
 std::vector<std::uint8_t> encode_png(std::span<const std::uint32_t> pixels, int width, int height);

@@ -3,6 +3,9 @@
 // is pressed, and a wipe that scrolls everything out of sight. It ends the program.
 #include "shared/closing_screen.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,11 +109,7 @@ void border_frame(console::Console& con, int q) {
 constexpr int frame_delay_ms = 55;  // about one clock tick per frame, so the turning can be followed
 constexpr int wipe_delay_ms = 40;
 
-}  // namespace
-
-void closing_screen(console::Console& con, ClosingCredits credits) {
-  // The traps stay as they are: F2 still leaves for the main menu and F10 ends the program.
-  // As the F7 handler, this screen is not started again by F7 while it runs.
+[[noreturn]] void run_closing_screen(console::Console& con, ClosingCredits credits) {
   con.mouse_hide();  // F7 may come while the main menu shows the pointer
   con.set_screen_mode(9);
   for (auto [attribute, colour] : {std::pair{1, 60}, {4, 43}, {9, 37}, {13, 38}, {14, 29}, {15, 50}})
@@ -140,6 +139,24 @@ void closing_screen(console::Console& con, ClosingCredits credits) {
   }
   keyboard_flags_off(con);
   con.end_program(0);
+}
+
+}  // namespace
+
+void closing_screen(console::Console& con, ClosingCredits credits) {
+  // The traps stay as they are: F2 still leaves for the main menu and F10 ends the program.
+  // As the F7 handler, this screen is not started again by F7 while it runs.
+  // F2 leaves for a main menu drawn as everywhere else: in text mode, with the palette
+  // that was set before this screen changed it.
+  std::array<std::uint8_t, 16> palette{};
+  std::copy_n(con.video().palette, palette.size(), palette.begin());
+  try {
+    run_closing_screen(con, credits);
+  } catch (const console::LeaveTo&) {
+    con.set_screen_mode(0);
+    for (int attribute = 0; attribute < 16; ++attribute) con.set_palette(attribute, palette[attribute]);
+    throw;
+  }
 }
 
 }  // namespace shared

@@ -35,8 +35,9 @@ constexpr int initials_max = static_cast<int>(console::initials_room);  // colum
 constexpr int password_row = 21;
 constexpr int password_col = 33;
 constexpr int password_field_width = 12;
-// Every letter typed is kept; its asterisk only while it stays left of the menu grid (column 60).
-constexpr int password_echo_max = 60 - password_col;
+// Every letter typed is kept; its asterisk only up to column 58, left of the menu grid's "│".
+constexpr int password_echo_last_col = 58;
+constexpr int password_echo_max = password_echo_last_col - password_col + 1;
 
 std::string upper_case(std::string text) {
   for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -178,7 +179,12 @@ void show_user_list(console::Console& con, const std::string& entry) {
 
 void run_password_entry(console::Console& con) {
   for (;;) {
-    pieces_at(con, password_row, 3, {{"       ENTER PASSWORD         ", 15, 0}, {blanks(password_field_width), 2, 11}});
+    // The asterisks of a failed try may reach past the field: the rest of their room is blanked too.
+    constexpr int past_field = password_col + password_field_width;
+    pieces_at(con, password_row, 3,
+              {{"       ENTER PASSWORD         ", 15, 0},
+               {blanks(password_field_width), 2, 11},
+               {blanks(password_echo_last_col - past_field + 1), 15, 0}});
     con.set_colour(15, 0);
     con.locate(22, 3, false);
     con.print_line("       (OR PRESS RETURN TO SIGN OFF)                ");

@@ -148,6 +148,7 @@ void close_the_section(console::Console& con) {
               "          (C) to Continue to the next section, or       ",
               "          F10 to exit the program                       "});
   shared::blanks_at(con, 23, 2, 56, shared::LineEnd::yes);
+  con.mark_section_done(2);
   // "M" goes back to the main menu from inside the prompt; "C" is all that returns.
   choice_prompt(con, "MC");
   con.clear_screen();

@@ -16,11 +16,15 @@ namespace supplement {
 
 namespace {
 
-// F2, and a section that ever came back: one second (or a key), then VESKTUT's main menu.
-[[noreturn]] void pause_then_main_menu(console::Console& con) {
-  con.pause(1);
+[[noreturn]] void back_to_main_menu(console::Console& con) {
   con.shared().section_number = 1;
   con.chain_to(con.shared().other_program_path);
+}
+
+// A section that ever came back: one second (or a key), then VESKTUT's main menu.
+[[noreturn]] void pause_then_main_menu(console::Console& con) {
+  con.pause(1);
+  back_to_main_menu(con);
 }
 
 void install_traps(console::Console& con) {
@@ -28,7 +32,12 @@ void install_traps(console::Console& con) {
   con.enable_function_key(10);
   con.on_function_key(7, [&con] { shared::closing_screen(con); });
   con.enable_function_key(7);
-  con.on_function_key(2, [&con] { pause_then_main_menu(con); });
+  // F2: one second (or a key), then the screen that runs is left (the closing screen puts
+  // back what it changed) and VESKTUT's main menu follows.
+  con.on_function_key(2, [&con] {
+    con.pause(1);
+    throw console::LeaveTo{[&con] { back_to_main_menu(con); }};
+  });
   con.enable_function_key(2);
 }
 
@@ -54,19 +63,11 @@ int run_vesksup(console::Console& con, const std::vector<std::string>&) {
 }
 
 void run_section(console::Console& con, int section) {
-  switch (section) {
-    case 2:
-      run_section2(con);
-      return;
-    case 3:
-      section3_main(con);
-      return;
-    case 4:
-      run_section4(con);
-      return;
-    default:
-      con.raise_error(console::error::internal);
-  }
+  if (section < 2 || section > 4) con.raise_error(console::error::internal);
+  con.mark_section_begun(section);
+  if (section == 2) run_section2(con);
+  if (section == 3) section3_main(con);
+  if (section == 4) run_section4(con);
 }
 
 }  // namespace supplement

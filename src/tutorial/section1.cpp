@@ -26,6 +26,7 @@ void drawn_lesson(console::Console& con) {
 }  // namespace
 
 void run_section1(console::Console& con) {
+  con.mark_section_begun(1);
   // The curtains leave the window at rows 1-25; a second run starts as the first did.
   con.set_text_window(1, 24);
   section1::title_slide(con);

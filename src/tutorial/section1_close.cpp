@@ -27,6 +27,7 @@ void close_of_section(console::Console& con) {
   for (std::string_view line : {" Press (M) for the main menu,", "       (C) to continue to the next section, or",
                                 "       F10 to EXIT the program."})
     con.print_line(line);
+  con.mark_section_done(1);  // the last screen of the section, before the way on is chosen
   for (;;) {
     std::string key;
     while (key.empty()) key = con.read_key();

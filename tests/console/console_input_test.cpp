@@ -52,6 +52,22 @@ TEST_F(ConsoleInput, CapsAndNumLockAreAppliedInSoftware) {
   }
 }
 
+// A host sends the keypad's digits and point only; anything else in a keypad event is no key at all.
+TEST_F(ConsoleInput, KeypadEventsOfNoKeypadKeyAreDropped) {
+  for (const std::uint8_t flags : {0x00, 0x20}) {
+    for (const char code : {'\0', 'A', '\x1b', '/'}) {
+      ScriptedDevice dev;
+      console::Console local(dev);
+      local.set_keyboard_flags(flags);
+      dev.keypad(code);
+      dev.keys("x");
+      std::string got;
+      while (got.empty()) got = local.read_key();
+      EXPECT_EQ(got, "x") << "flags " << int(flags) << " code " << int(code);
+    }
+  }
+}
+
 TEST_F(ConsoleInput, ReadKeyReturnsEmptyAfterAFrameWithoutSpinning) {
   device.wait(1);
   const auto start = device.now();
@@ -202,6 +218,31 @@ TEST_F(ConsoleInput, AQuickClickBetweenTwoReadsIsReportedOnce) {
   const auto after = con.mouse_state();
   EXPECT_EQ(after.buttons, 0);
   EXPECT_EQ(after.x, 100);
+}
+
+// The main menu shows the pointer when it begins to read the mouse; a press made on an
+// earlier screen must not choose there.
+TEST_F(ConsoleInput, APressCountsOnlyOnceThePointerIsShown) {
+  device.mouse(96, 40, 1).mouse(96, 40, 0).keys("a");                     // a quick click before the pointer is shown
+  device.mouse(96, 40, 1).keys("b");                                      // a press held while the pointer is shown
+  device.mouse(96, 40, 0).mouse(96, 40, 1).keys("c");                     // let go and pressed again
+  device.mouse(96, 40, 0).mouse(104, 48, 1).mouse(104, 48, 0).keys("d");  // a quick click
+
+  EXPECT_EQ(next_key(), "a");
+  con.mouse_show();
+  EXPECT_EQ(con.mouse_state().buttons, 0) << "the click before the pointer is dropped";
+  con.mouse_hide();
+
+  EXPECT_EQ(next_key(), "b");
+  con.mouse_show();
+  EXPECT_EQ(con.mouse_state().buttons, 0) << "a button held from before reads as released";
+  EXPECT_EQ(next_key(), "c");
+  EXPECT_EQ(con.mouse_state().buttons, 1) << "pressed anew, it counts";
+
+  EXPECT_EQ(next_key(), "d");
+  const auto click = con.mouse_state();
+  EXPECT_EQ(click.buttons, 1) << "a quick click while the pointer is shown still counts";
+  EXPECT_EQ(click.x, 104);
 }
 
 }  // namespace

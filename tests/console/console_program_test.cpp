@@ -65,8 +65,8 @@ TEST(ConsoleProgram, MissingProgramIsError53) {
 }
 
 TEST(Handover, RoundTripKeepsEveryValue) {
-  console::SharedValues values{-2,       "FUNNEL CLOUD E18", "TORNADO B07", "AB ", "/home/x y%/", "/home/x\ny%/vesktut",
-                               "070956Z"};
+  console::SharedValues values{
+      -2, "FUNNEL CLOUD E18", "TORNADO B07", "AB ", "/home/x y%/", "/home/x\ny%/vesktut", "070956Z", 0b1011, 3};
   EXPECT_EQ(console::decode_handover(console::encode_handover(values)), values);
 }
 
@@ -85,6 +85,16 @@ TEST(Handover, ValuesTheScreensCannotShowAreAFreshStart) {
       {&console::SharedValues::trainee_initials, "AB\x7f", false},
       {&console::SharedValues::trainee_initials, "AB\xff", false},
       {&console::SharedValues::trainee_initials, "\u6559", false},  // no CP437 glyph
+      // Malformed UTF-8: a lead byte without its continuation, overlong forms of '/', a surrogate, beyond U+10FFFF,
+      // a cut sequence, a stray continuation byte.
+      {&console::SharedValues::trainee_initials, "\xC3\x28", false},
+      {&console::SharedValues::trainee_initials, "\xC0\xAF", false},
+      {&console::SharedValues::trainee_initials, "\xE0\x80\xAF", false},
+      {&console::SharedValues::trainee_initials, "\xF0\x80\x80\xAF", false},
+      {&console::SharedValues::tornadic_end_remark, "\xED\xA0\x80", false},
+      {&console::SharedValues::tornadic_end_remark, "\xF4\x90\x80\x80", false},
+      {&console::SharedValues::tornadic_begin_remark, "AB\xE2\x94", false},
+      {&console::SharedValues::tornadic_begin_remark, "\xA9", false},
       {&console::SharedValues::trainee_initials, std::string(console::initials_room + 1, 'A'), false},
       {&console::SharedValues::trainee_initials, std::string(console::initials_room, 'A'), true},
       {&console::SharedValues::trainee_initials, "\u00c4\u00d6 ", true},  // CP437 has them
@@ -120,22 +130,30 @@ TEST(Handover, LongAndNonAsciiValuesSurviveTheRoundTrip) {
 
 TEST(Handover, MalformedDataIsRejected) {
   const std::string good = console::encode_handover(console::SharedValues{});
+  const std::string head = "vesk-handover 2\nsection=2\nsections_done=0\nsection_in_progress=0\n";
+  const std::string after_section = good.substr(good.find("sections_done"));
+  const std::string after_progress = good.substr(good.find("end_remark"));
+  const std::string after_end_remark = good.substr(good.find("begin_remark"));
   const std::string cases[] = {
       "",
       "garbage",
       good.substr(0, good.size() - 1),
       good + "extra=1\n",
-      "vesk-handover 2" + good.substr(good.find('\n')),
-      std::string("vesk-handover 1\nsection=40000\n") + good.substr(good.find("end_remark")),
-      std::string("vesk-handover 1\nsection=x\n") + good.substr(good.find("end_remark")),
-      std::string("vesk-handover 1\nsection=1\nend_remark=%G1\n") + good.substr(good.find("begin_remark")),
-      std::string("vesk-handover 1\nsection=1\nend_remark=%4\n") + good.substr(good.find("begin_remark")),
+      "vesk-handover 1" + good.substr(good.find('\n')),
+      "vesk-handover 2\nsection=40000\n" + after_section,
+      "vesk-handover 2\nsection=x\n" + after_section,
+      "vesk-handover 2\nsection=1\n" + after_progress,
+      "vesk-handover 2\nsection=1\nsections_done=16\nsection_in_progress=0\n" + after_progress,
+      "vesk-handover 2\nsection=1\nsections_done=-1\nsection_in_progress=0\n" + after_progress,
+      "vesk-handover 2\nsection=1\nsections_done=0\nsection_in_progress=5\n" + after_progress,
+      head + "end_remark=%G1\n" + after_end_remark,
+      head + "end_remark=%4\n" + after_end_remark,
       // Bytes the encoder always escapes, written raw.
-      std::string("vesk-handover 1\nsection=2\nend_remark=\xC3\xA9\n") + good.substr(good.find("begin_remark")),
-      std::string("vesk-handover 1\nsection=2\nend_remark=a\tb\n") + good.substr(good.find("begin_remark")),
-      std::string("vesk-handover 1\nsection=2\nend_remark=") + std::string(4097, 'x') + "\n" +
-          good.substr(good.find("begin_remark")),
+      head + "end_remark=\xC3\xA9\n" + after_end_remark,
+      head + "end_remark=a\tb\n" + after_end_remark,
+      head + "end_remark=" + std::string(4097, 'x') + "\n" + after_end_remark,
   };
+  ASSERT_TRUE(console::decode_handover(head + after_progress).has_value());
   for (const auto& text : cases) EXPECT_FALSE(console::decode_handover(text).has_value()) << text;
 }
 

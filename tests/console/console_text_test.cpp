@@ -117,7 +117,7 @@ TEST_F(ConsoleText, TextIsConvertedToCodePage437) {
 TEST_F(ConsoleText, FontHasTheCodePageGlyphs) {
   for (int line = 0; line < 14; ++line) {
     EXPECT_EQ(console::font_8x14[0xDB][line], 0xFF);  // full block
-    EXPECT_EQ(console::font_8x14[' '][line], 0);
+    EXPECT_EQ(console::font_8x14[0x20][line], 0);     // the blank
   }
   int lit = 0;
   for (const int code : {0x9B, 0x9D, 0xAF, 0x9E, 0xEC, 0x41})

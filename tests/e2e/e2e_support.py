@@ -5,6 +5,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SKIP = 77  # ctest's skip code (SKIP_RETURN_CODE)
@@ -15,6 +16,32 @@ def need(*tools):
     if missing:
         print("skipped: missing " + ", ".join(missing))
         sys.exit(SKIP)
+
+
+class Guard:
+    """guard.py, started on first use: ends the tmux servers and processes handed to it once this test is gone,
+    also when it is killed."""
+
+    process = None
+    lock = threading.Lock()  # tests that start servers side by side
+
+    @classmethod
+    def watch(cls, *line):
+        with cls.lock:
+            if cls.process is None:
+                script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "guard.py")
+                cls.process = subprocess.Popen([sys.executable, script], stdin=subprocess.PIPE,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
+                cls.process.wait()  # the guard's first process leaves at once; its child goes on
+            cls.process.stdin.write(" ".join(str(part) for part in line) + "\n")
+            cls.process.stdin.flush()
+
+
+def guarded(process):
+    """`process` (a Popen), ended by the guard should this test end before it does; returns it."""
+    with open("/proc/%d/stat" % process.pid) as f:
+        Guard.watch("pid", process.pid, f.read().rsplit(")", 1)[1].split()[19])
+    return process
 
 
 def wait_for(what, check, timeout=10.0, step=0.1):
@@ -42,6 +69,8 @@ class Pane:
         quoted = " ".join("'" + part.replace("'", "'\\''") + "'" for part in command)
         script = quoted + ('; sleep 60' if not report else '; echo "EXIT=$?"; stty -a | tr " ;" "\\n\\n" | grep -x -E -e \"-?icanon\" -e \"-?echo\"; sleep 60')
         environment = " ".join("%s='%s'" % kv for kv in (env or {}).items())
+        Guard.watch("tmux", self.socket)
+        Guard.watch("folder", self.folder)
         try:
             self.tmux("new-session", "-d", "-s", self.name, "-x", str(size[0]), "-y", str(size[1]),
                       "env -u DISPLAY -u WAYLAND_DISPLAY %s sh -c 'sleep 0.3; %s'" % (environment, script.replace("'", "'\\''")))

@@ -1,4 +1,5 @@
 """vesktut under the terminal host in a real terminal (tmux, 80x25, and 80x24 where said)."""
+import json
 import os
 import shutil
 import signal
@@ -30,6 +31,25 @@ def version_screen():
         check(all(line == line.rstrip() for line in shown), "rows not trimmed:\n" + screen)
     finally:
         pane.close()
+
+
+def version_screen_twenty_times():
+    """/? twenty times in a row: every time the terminal's answers to the start-up queries are read before the
+    shell gets the terminal back (the shell's side, terminal_probe.py, finds nothing unread)."""
+    folder = tempfile.mkdtemp(prefix="vesk-e2e-")
+    result = os.path.join(folder, "result.json")
+    probe = os.path.join(os.path.dirname(os.path.abspath(__file__)), "terminal_probe.py")
+    pane = Pane([sys.executable, probe, result, "repeat:20", PROGRAM, "/?"], ENV, report=False)
+    try:
+        wait_for("the probe's result", lambda: os.path.exists(result), timeout=60)
+        with open(result) as f:
+            runs = json.load(f)["runs"]
+        leaks = [run["unread"] for run in runs if run["unread"]]
+        check(len(runs) == 20 and all(run["status"] == 0 for run in runs), "runs: %r" % runs)
+        check(not leaks, "the shell would get %r" % leaks)
+    finally:
+        pane.close()
+        shutil.rmtree(folder)
 
 
 def escape_then_digit():
@@ -218,6 +238,7 @@ def missing_sibling():
 
 
 version_screen()
+version_screen_twenty_times()
 escape_then_digit()
 keypad_hint()
 suspended_and_resumed()

@@ -1,6 +1,8 @@
 """Alt+Enter in and out of full screen, and VESK_FULLSCREEN, with a window manager (openbox) and without one
 (a bare X server, as in kiosk sessions): full screen shows the whole 4:3 picture centred on the display, and
-leaving it gives back the window where it was, as large as it was. Placement is read from screenshots."""
+leaving it gives back the window where it was, as large as it was; the same with a manager that starts after
+the window opened and one that ends before the switch. The window gets no smaller than 480x360, with a
+manager and without. Placement is read from screenshots."""
 import shutil
 import subprocess
 import sys
@@ -71,14 +73,66 @@ def alt_enter(x, managed):
                 program.kill()
 
 
+def full_screen_state(x, window):
+    return "_NET_WM_STATE_FULLSCREEN" in x.run("xprop", "-id", window, "_NET_WM_STATE", check_output=False)
+
+
+def manager_comes_and_goes(x):
+    """openbox started after the window opened, then ended during full screen: each switch takes the way that
+    fits at its time."""
+    program = subprocess.Popen([PROGRAM], env=dict(x.env, VESK_FULLSCREEN="0"), stderr=subprocess.PIPE)
+    try:
+        window = find_window(x)
+        time.sleep(1.0)  # the title screen drawn
+        first = ink_on_screen(x, window)
+        with WindowManager(x):
+            switch(x, window, x.size)
+            check(full_screen_state(x, window), "a manager started late: full screen not asked of it")
+            check(ink_on_screen(x, window)[4] == (0, 0) + x.size, "a manager started late: full screen misplaced")
+            switch(x, window, (640, 480))
+            switch(x, window, x.size)
+        # openbox ends during full screen and gives the window back at its own size: the picture follows.
+        wait_for("the window back at 640x480 with its picture", lambda: geometry(x, window)[2:] == (640, 480) and
+                 Screenshot(x, window).ink_box() is not None, timeout=5)
+        time.sleep(0.3)
+        same_picture(ink_on_screen(x, window), first, "the manager ended during full screen")
+        switch(x, window, x.size)
+        full = ink_on_screen(x, window)
+        check(full[4] == (0, 0) + x.size, "the manager gone: full screen at %s" % (full[4],))
+        same_picture(full, first, "the manager gone, full screen")
+        switch(x, window, (640, 480))
+        key(x, window, "F10")
+        ended(program, "a manager that came and went")
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
+def smallest_window(x, managed):
+    what = "with a window manager" if managed else "without a window manager"
+    program = subprocess.Popen([PROGRAM], env=x.env, stderr=subprocess.PIPE)
+    try:
+        window = find_window(x)
+        x.run("xdotool", "windowsize", window, "100", "60")
+        wait_for("the window back at 480x360 " + what, lambda: geometry(x, window)[2:] == (480, 360), timeout=5)
+        key(x, window, "F10")
+        ended(program, "the smallest window " + what)
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
 def main():
     with XServer() as x:
         alt_enter(x, managed=False)
+        smallest_window(x, managed=False)
         if shutil.which("openbox") is None:
             print("full screen under a window manager not checked: no openbox")
         else:
             with WindowManager(x):
                 alt_enter(x, managed=True)
+                smallest_window(x, managed=True)
+            manager_comes_and_goes(x)
     print("window full screen end-to-end: all passed")
 
 

@@ -1,5 +1,7 @@
 """The main menu by mouse in the window: every box and "<ESC>", clicked at the corners and the centre of the
-cells they take, with quick clicks (press and release together, as xdotool click sends them) and held ones."""
+cells they take, with quick clicks (press and release together, as xdotool click sends them) and held ones; and a
+click made before the menu, which must not choose in it."""
+import contextlib
 import math
 import subprocess
 import sys
@@ -13,6 +15,7 @@ need("Xvfb", "xdotool", "xwd", "xprop")
 PROGRAM = sys.argv[1]
 
 DIGIT = (85, 85, 255)  # attribute 9, the choices' digits
+TITLE_FRAME = (0, 0, 170)  # attribute 1, the title screen's frame
 BOXES = {1: (5, 7), 2: (9, 11), 3: (13, 15), 4: (17, 19)}  # rows of each box, in columns 10-14
 ESCAPE = (22, 35, 39)  # "<ESC>": row 22, columns 35-39
 
@@ -59,9 +62,9 @@ def to_main_menu(x, window):
         x, window).colours(x1, y1, x2, y2), timeout=3.0, step=0.05)
 
 
-def one_click(x, at, held, choice):
-    """A fresh program at its main menu gets one click, which must choose `choice` (0: "<ESC>")."""
-    what = "%s click at %s on %s" % ("held" if held else "quick", at, "box %d" % choice if choice else "<ESC>")
+@contextlib.contextmanager
+def fresh_program(x, what):
+    """A fresh program and its window; the program is ended afterwards if it still runs."""
     program = subprocess.Popen([PROGRAM], env=x.env, stderr=subprocess.PIPE)
     try:
         try:
@@ -70,6 +73,17 @@ def one_click(x, at, held, choice):
             state = "ended: %r" % program.stderr.read() if program.poll() is not None else "runs"
             raise AssertionError("%s: no window; the program %s; the X server %s" % (
                 what, state, "runs" if x.server.poll() is None else "ended with %d" % x.server.returncode))
+        yield program, window
+    finally:
+        if program.poll() is None:
+            program.terminate()  # what comes after is not this test's business
+            program.wait(timeout=10)
+
+
+def one_click(x, at, held, choice):
+    """A fresh program at its main menu gets one click, which must choose `choice` (0: "<ESC>")."""
+    what = "%s click at %s on %s" % ("held" if held else "quick", at, "box %d" % choice if choice else "<ESC>")
+    with fresh_program(x, what) as (program, window):
         to_main_menu(x, window)
         click(x, window, at, held)
         if choice == 0:  # the program ends at once
@@ -81,10 +95,21 @@ def one_click(x, at, held, choice):
         else:  # the chosen digit blinks (dark in the off phase) and the others stay lit
             wait_for(what + " to choose it", lambda: digits_lit(x, window) == set(BOXES) - {choice}, timeout=1.5,
                      step=0.05)
-    finally:
-        if program.poll() is None:
-            program.terminate()  # what comes after the choice is not this test's business
-            program.wait(timeout=10)
+
+
+def click_before_the_menu():
+    """A quick click where box 2 will be, made on the title screen: the main menu that F2 then opens must not
+    take it, and waits (no digit blinks for longer than the blink's phase)."""
+    what = "a click on the title screen"
+    with XServer() as x, fresh_program(x, what) as (_, window):
+        x1, y1, x2, y2 = cell_pixels(2, 1)
+        wait_for("the title screen's frame", lambda: TITLE_FRAME in Screenshot(x, window).colours(x1, y1, x2, y2))
+        click(x, window, targets(*BOXES[2], 10, 14)[-1], held=False)
+        to_main_menu(x, window)
+        watched = time.monotonic() + 1.5
+        while time.monotonic() < watched:
+            check(digits_lit(x, window) == set(BOXES), what + " chose in the main menu")
+            time.sleep(0.05)
 
 
 def clicks_on(choice):
@@ -104,14 +129,15 @@ def main():
     started = time.monotonic()
     failures = []
 
-    def run(choice):
+    def run(test, *args):
         try:
-            clicks_on(choice)
+            test(*args)
         except Exception as e:  # reported below, with the other targets' results
             failures.append(str(e))
 
     # One server a target, side by side: a choice takes a fresh program, and the targets do not depend on each other.
-    workers = [threading.Thread(target=run, args=(choice,)) for choice in (*BOXES, 0)]
+    workers = [threading.Thread(target=run, args=(clicks_on, choice)) for choice in (*BOXES, 0)]
+    workers.append(threading.Thread(target=run, args=(click_before_the_menu,)))
     for worker in workers:
         worker.start()
     for worker in workers:

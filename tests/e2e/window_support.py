@@ -3,7 +3,7 @@ screenshots read from xwd's dump, keys and clicks through xdotool."""
 import os
 import subprocess
 
-from e2e_support import check, wait_for
+from e2e_support import check, guarded, wait_for
 
 # VESK_SCALE=1 at 4:3: a 640x480 window; screen pixel (x, y) lies at window x, y * 480 / 350.
 WINDOW_W, WINDOW_H = 640, 480
@@ -15,8 +15,10 @@ class XServer:
     def __init__(self, width=1280, height=1024):
         self.size = (width, height)
         read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.size,
-                                        "-nolisten", "tcp", "-noreset"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        # Guarded: the windows on it end with it.
+        self.server = guarded(subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                                "%dx%dx24" % self.size, "-nolisten", "tcp", "-noreset"],
+                                               pass_fds=[write_end], stderr=subprocess.DEVNULL))
         os.close(write_end)
         with os.fdopen(read_end) as f:
             number = f.readline().strip()
@@ -41,8 +43,8 @@ class WindowManager:
 
     def __init__(self, x):
         self.x = x
-        self.process = subprocess.Popen(["openbox", "--sm-disable"], env=x.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        self.process = guarded(subprocess.Popen(["openbox", "--sm-disable"], env=x.env, stdout=subprocess.DEVNULL,
+                                                stderr=subprocess.DEVNULL))
         # Managed once the root window names it (_NET_SUPPORTING_WM_CHECK).
         wait_for("openbox to manage the screen",
                  lambda: "window id" in x.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check_output=False))

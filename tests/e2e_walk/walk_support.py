@@ -5,7 +5,7 @@ A road is a list of keys and `Ahead` stretches. The expected screen before each 
 road_screens (the same programs on the scripted device, same keys); the real
 programs run in tmux with a 24-bit-colour terminal type, and before each key the
 driver waits until the pane shows that screen, text and colours. A pane of fewer
-than 25 rows may show any window of the 25-row screen.
+than 25 rows must show every row of the 25-row screen that holds something.
 Rows that depend on the clock or on how long the trainee waited are left out:
 road_screens runs fourteen times: its clock started in each of the hour's twelve
 five-minute slots, on two dates and at four hours, and with two other reading
@@ -120,6 +120,18 @@ class Screen:
         """(fg, bg) of a cell, 0-based."""
         text = self.cells[row]
         return int(text[3 * col], 16), int(text[3 * col + 1], 16)
+
+    def holds_something(self, row):
+        """Row `row` (0-based) shows anything unlike an empty cell on attribute 0: a background of another colour or
+        a character in a colour of its own (in graphics mode, printed text; the pictures are not known here)."""
+        for col in range(COLS):
+            ch = self.rows[row][col] if col < len(self.rows[row]) else " "
+            fg, bg = (self.rgb(a) for a in self.attributes(row, col))
+            if self.mode == 9 and "!" <= ch <= "~":
+                return True
+            if self.mode != 9 and (bg != self.rgb(0) or (ch != " " and fg != bg)):
+                return True
+        return False
 
     def looks(self, row):
         """What the driver compares in a row (0-based), cell by cell: in text mode the character, its background
@@ -310,10 +322,17 @@ def differences(expected, rows, pane, top=0):
     return found
 
 
+def views(expected, pane_rows):
+    """The first screen rows (0-based) a pane of `pane_rows` rows may show from: those whose view shows every row
+    that holds something (in 24 rows, rows 1-24 while row 25 is empty, 2-25 while row 1 is)."""
+    used = [r for r in range(ROWS) if expected.holds_something(r)]
+    return [top for top in range(ROWS - min(pane_rows, ROWS) + 1) if all(top <= r < top + pane_rows for r in used)]
+
+
 def wait_screen(pane, expected, rows, timeout, what):
-    """Waits until the pane shows `expected` in `rows`; a pane of fewer rows than the screen may show any window
-    of it (rows 1-24 or 2-25 of 25 in 24)."""
-    windows = range(ROWS - pane.size[1] + 1)
+    """Waits until the pane shows `expected` in `rows`, in a view that shows every row that holds something."""
+    windows = views(expected, pane.size[1])
+    check(windows, "%s: rows 1 and 25 both hold something; no view of %d rows shows them" % (what, pane.size[1]))
     end = time.monotonic() + timeout
     while True:
         shown = pane.capture()

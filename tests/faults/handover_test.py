@@ -6,8 +6,8 @@ from faults_support import TITLE, Terminal, check, need, run_tests
 
 need("tmux")
 BIN = os.path.dirname(os.path.abspath(sys.argv[1]))
-SECTION_3 = ("vesk-handover 1\nsection=3\nend_remark=\nbegin_remark=\ninitials=AB \ndirectory=/\n"
-             "other_program=/vesktut\ntime_group=\n")
+SECTION_3 = ("vesk-handover 2\nsection=3\nsections_done=0\nsection_in_progress=0\nend_remark=\nbegin_remark=\n"
+             "initials=AB \ndirectory=/\nother_program=/vesktut\ntime_group=\n")
 
 
 def fresh_start(program, env, name):
@@ -26,7 +26,7 @@ def fresh_start(program, env, name):
 
 run_tests(
     fresh_start("vesktut", {"VESK_HANDOVER": "garbage%%%\x01\x02"}, "garbage_handover"),
-    fresh_start("vesktut", {"VESK_HANDOVER": "vesk-handover 1\nsection=1\n"}, "truncated_handover"),
+    fresh_start("vesktut", {"VESK_HANDOVER": "vesk-handover 2\nsection=1\n"}, "truncated_handover"),
     fresh_start("vesktut", {"VESK_HANDOVER": SECTION_3.replace("section=3", "section=1")}, "handover_without_a_link"),
     fresh_start("vesksup", {"VESK_HANDOVER": SECTION_3}, "vesksup_started_by_hand_with_a_handover"),
     fresh_start("vesktut", {"VESK_LINK": "garbage"}, "garbage_link"),

@@ -289,14 +289,20 @@ TEST(TerminalInput, CtrlZSuspendsInPlainMode) {
 // The answers to the start-up queries are picked out from among the keys.
 TEST(TerminalInput, AnswersToQueries) {
   using Reply = host::terminal::TerminalReply;
-  // xterm's answer to the device attributes.
-  const auto parsed = parse_input("\x1b[?9ux\x1b[>4;2m\x1b[>4m\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false);
+  // xterm's name and version (ended by ST, and by BEL as some terminals do), its answer to the device attributes.
+  const auto parsed = parse_input(
+      "\x1bP>|XTerm(379)\x1b\\\x1b[?9ux\x1bP>|kitty(0.26.5)\a\x1b[>4;2m\x1b[>4m\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+      false);
   EXPECT_TRUE(same(parsed.events, {key('x')})) << describe(parsed.events);
-  ASSERT_EQ(parsed.replies.size(), 4U);
-  const std::vector<std::pair<Reply::Kind, int>> want = {{Reply::Kind::keyboard_protocol, 9},
-                                                         {Reply::Kind::modify_other_keys, 2},
-                                                         {Reply::Kind::modify_other_keys, 0},
-                                                         {Reply::Kind::device_attributes, 0}};
+  ASSERT_EQ(parsed.replies.size(), 6U);
+  EXPECT_EQ(parsed.replies[0].text, "XTerm(379)");
+  EXPECT_EQ(parsed.replies[2].text, "kitty(0.26.5)");
+  const std::vector<std::pair<Reply::Kind, int>> want = {
+      {Reply::Kind::terminal_version, 0},  {Reply::Kind::keyboard_protocol, 9}, {Reply::Kind::terminal_version, 0},
+      {Reply::Kind::modify_other_keys, 2}, {Reply::Kind::modify_other_keys, 0}, {Reply::Kind::device_attributes, 0}};
+  // Cut short, the string waits for its end; nothing more came: Esc, then the letters as keys.
+  EXPECT_EQ(parse_input("\x1bP>|XTe", false).used, 0U);
+  EXPECT_TRUE(same(parse_input("\x1bPq", true).events, {key(27), key('P'), key('q')}));
   for (std::size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(parsed.replies[i].kind, want[i].first) << i;
     EXPECT_EQ(parsed.replies[i].value, want[i].second) << i;

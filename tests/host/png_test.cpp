@@ -1,12 +1,12 @@
 #include "host/png.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "host/raster.h"
@@ -14,10 +14,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 std::uint32_t be32(const Bytes& b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]);
@@ -28,7 +24,7 @@ struct Chunk {
   Bytes data;
 };
 
-// Splits a PNG into its chunks, checking each chunk's CRC.
+// Splits a PNG into its chunks, checking each chunk's CRC with zlib's.
 std::vector<Chunk> chunks(const Bytes& png) {
   std::vector<Chunk> out;
   std::size_t at = 8;
@@ -36,7 +32,7 @@ std::vector<Chunk> chunks(const Bytes& png) {
     const std::uint32_t length = be32(png, at);
     Chunk chunk{std::string(png.begin() + at + 4, png.begin() + at + 8),
                 Bytes(png.begin() + at + 8, png.begin() + at + 8 + length)};
-    EXPECT_EQ(be32(png, at + 8 + length), host::crc32(std::span(png).subspan(at + 4, length + 4))) << chunk.type;
+    EXPECT_EQ(be32(png, at + 8 + length), crc32(0, png.data() + at + 4, length + 4)) << chunk.type;
     out.push_back(chunk);
     at += 12 + length;
   }
@@ -44,30 +40,13 @@ std::vector<Chunk> chunks(const Bytes& png) {
   return out;
 }
 
-// Undoes a zlib stream made of stored blocks.
-Bytes inflate_stored(const Bytes& z) {
-  EXPECT_EQ((z[0] << 8 | z[1]) % 31, 0);  // zlib header check bits
-  EXPECT_EQ(z[0] & 0x0F, 8);              // deflate
-  Bytes raw;
-  std::size_t at = 2;
-  for (bool last = false; !last;) {
-    last = z[at] & 1;
-    EXPECT_EQ(z[at] >> 1, 0) << "not a stored block";
-    const unsigned length = z[at + 1] | z[at + 2] << 8;
-    const unsigned inverse = z[at + 3] | z[at + 4] << 8;
-    EXPECT_EQ(length ^ 0xFFFFU, inverse);
-    raw.insert(raw.end(), z.begin() + at + 5, z.begin() + at + 5 + length);
-    at += 5 + length;
-  }
-  EXPECT_EQ(be32(z, at), host::adler32(raw));
-  EXPECT_EQ(at + 4, z.size());
+// The rows of an IDAT stream, through zlib's decoder (which checks the stream's Adler-32).
+Bytes inflated(const Bytes& z, std::size_t size) {
+  Bytes raw(size + 1);
+  uLongf got = raw.size();
+  EXPECT_EQ(uncompress(raw.data(), &got, z.data(), z.size()), Z_OK);
+  raw.resize(got);
   return raw;
-}
-
-TEST(Png, ChecksumsMatchTheirStandardCheckValues) {
-  EXPECT_EQ(host::crc32(bytes_of("123456789")), 0xCBF43926U);
-  EXPECT_EQ(host::adler32(bytes_of("Wikipedia")), 0x11E60398U);
-  EXPECT_EQ(host::adler32({}), 1U);
 }
 
 TEST(Png, SmallImageRowsArePackedAsRgbWithFilterBytes) {
@@ -80,11 +59,11 @@ TEST(Png, SmallImageRowsArePackedAsRgbWithFilterBytes) {
   EXPECT_EQ(parts[0].data, (Bytes{0, 0, 0, 3, 0, 0, 0, 2, 8, 2, 0, 0, 0}));
   EXPECT_EQ(parts[1].type, "IDAT");
   EXPECT_EQ(parts[2].type, "IEND");
-  EXPECT_EQ(inflate_stored(parts[1].data), (Bytes{0, 0xFF, 0,    0,    0,    0xFF, 0,    0, 0, 0xFF,  //
-                                                  0, 0x12, 0x34, 0x56, 0xAB, 0xCD, 0xEF, 0, 0, 0}));
+  EXPECT_EQ(inflated(parts[1].data, 20), (Bytes{0, 0xFF, 0,    0,    0,    0xFF, 0,    0, 0, 0xFF,  //
+                                                0, 0x12, 0x34, 0x56, 0xAB, 0xCD, 0xEF, 0, 0, 0}));
 }
 
-TEST(Png, ScreenPictureSpansManyStoredBlocks) {
+TEST(Png, ScreenPictureIsCompressedAndDecodesToItsPixels) {
   auto vm = std::make_unique<console::VideoMemory>();
   vm->cell(25, 80) = console::Cell{'Z', 12, 15, 0};
   const std::string path = ::testing::TempDir() + "screen_test.png";
@@ -92,10 +71,12 @@ TEST(Png, ScreenPictureSpansManyStoredBlocks) {
   std::ifstream in(path, std::ios::binary);
   const Bytes png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::remove(path.c_str());
+  const std::size_t raw_size = 350U * (1 + 640 * 3);
+  EXPECT_LT(png.size(), raw_size / 100) << "a screen of one colour but a cell compresses well";
   const std::vector<Chunk> parts = chunks(png);
   ASSERT_EQ(parts.size(), 3U);
-  const Bytes raw = inflate_stored(parts[1].data);
-  ASSERT_EQ(raw.size(), 350U * (1 + 640 * 3));
+  const Bytes raw = inflated(parts[1].data, raw_size);
+  ASSERT_EQ(raw.size(), raw_size);
   // The bottom right pixel is the background of the last cell: attribute 15.
   const std::size_t last = raw.size() - 3;
   EXPECT_EQ((Bytes{raw[last], raw[last + 1], raw[last + 2]}), (Bytes{0xFF, 0xFF, 0xFF}));

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "console/font.h"
-#include "host/png.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ TEST_F(RasterTest, TextCellIsTheGlyphInPaletteColoursWithBrightBackground) {
   draw(true);
   EXPECT_TRUE(cell_is(3, 10, 'A', ega_rgb(44), ega_rgb(59)));  // background 11: bright cyan
   EXPECT_TRUE(cell_is(3, 11, ' ', ega_rgb(7), ega_rgb(0)));
-  EXPECT_NE(console::font_8x14['A'][5], 0);  // the glyph has ink, so the check above saw both colours
+  EXPECT_NE(console::font_8x14[0x41][5], 0);  // 'A' has ink, so the check above saw both colours
 }
 
 TEST_F(RasterTest, BlinkingForegroundIsHiddenInTheOffPhase) {

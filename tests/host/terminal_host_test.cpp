@@ -8,16 +8,19 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "console/console.h"
 #include "host/host_link.h"
 #include "host/terminal/input_parser.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace {
 
@@ -25,6 +28,17 @@ using console::InputEvent;
 using Steady = std::chrono::steady_clock;
 
 constexpr int patience_ms = 3000;
+
+// What the terminal that `fd` (the shell's side, non-blocking) has open holds for whoever reads it next.
+std::string unread(int fd) {
+  termios modes{};
+  tcgetattr(fd, &modes);
+  cfmakeraw(&modes);
+  tcsetattr(fd, TCSANOW, &modes);
+  char buffer[256];
+  const ssize_t n = read(fd, buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
 
 class PtyHost {
  public:
@@ -36,6 +50,7 @@ class PtyHost {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     const std::string slave = ptsname(master_);
+    shell_side_ = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     host_ = fork();
     if (host_ == 0) run_host(slave);
   }
@@ -49,6 +64,7 @@ class PtyHost {
       close(link_->program_socket);
     }
     if (master_ >= 0) close(master_);
+    if (shell_side_ >= 0) close(shell_side_);
   }
   bool started() const { return host_ > 0; }
   console::VideoMemory& video() { return link_->video.video(); }
@@ -74,6 +90,9 @@ class PtyHost {
     while (Steady::now() < end) read_output(10);
     return output_;
   }
+
+  // What the terminal holds for whoever reads it next (the shell, once the host has ended).
+  std::string unread_input() const { return unread(shell_side_); }
 
   void type(std::string_view bytes) const { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), bytes.size()); }
 
@@ -107,11 +126,18 @@ class PtyHost {
   std::string finish() {
     close(link_->program_socket);
     link_->program_socket = -1;
-    while (read_output(patience_ms)) {
+    const Steady::time_point end = Steady::now() + std::chrono::milliseconds(patience_ms);
+    while (Steady::now() < end) {
+      read_output(10);
+      if (waitpid(host_, nullptr, WNOHANG) == host_) {
+        host_ = -1;
+        break;
+      }
     }
-    int status = 0;
-    waitpid(host_, &status, 0);
-    host_ = -1;
+    for (std::size_t before = 0; before != output_.size();) {
+      before = output_.size();
+      read_output(0);
+    }
     return output_;
   }
 
@@ -144,6 +170,7 @@ class PtyHost {
 
   std::optional<host::NewLink> link_;
   int master_ = -1;
+  int shell_side_ = -1;  // the terminal as the shell has it open
   pid_t host_ = -1;
   std::string output_;
   std::size_t seen_ = 0;
@@ -156,7 +183,7 @@ bool is_keypad(const std::optional<InputEvent>& event, char code) {
   return event && event->kind == InputEvent::Kind::keypad && event->code == code;
 }
 
-constexpr const char* queries = "\x1b[?u\x1b[?4m\x1b[c";
+constexpr const char* queries = "\x1b[>0q\x1b[?u\x1b[c";
 
 TEST(TerminalHost, TerminalWithTheKeyboardProtocol) {
   PtyHost pty;
@@ -225,6 +252,12 @@ TEST(TerminalHost, TerminalWithoutKeyboardReports) {
   EXPECT_GE(took.count(), host::terminal::escape_digit_window_ms - 50);  // a lone Esc waits for a digit
   pty.type("M");
   EXPECT_TRUE(is_key(pty.next_event(), 'M'));
+  // A function key over a slow line (9600 baud: about a millisecond a byte) is one key, not Esc and letters.
+  for (const char byte : std::string_view("\x1b[21~")) {
+    pty.type(std::string_view(&byte, 1));
+    std::this_thread::sleep_for(std::chrono::microseconds(1100));
+  }
+  EXPECT_TRUE(is_key(pty.next_event(), 0, console::scan::f10));
 
   const std::string out = pty.finish();
   EXPECT_EQ(out.find("\x1b[>13u"), std::string::npos);
@@ -232,18 +265,100 @@ TEST(TerminalHost, TerminalWithoutKeyboardReports) {
   EXPECT_EQ(out.find("\x1b[<u"), std::string::npos);
 }
 
-// xterm's modifyOtherKeys, when that is what the terminal has: on, and back to its level on leaving.
-TEST(TerminalHost, TerminalWithModifyOtherKeys) {
+// xterm's modifyOtherKeys, asked about only once the terminal named itself xterm: on, and back to its level on
+// leaving.
+TEST(TerminalHost, XtermWithModifyOtherKeys) {
   PtyHost pty;
   ASSERT_TRUE(pty.started());
   ASSERT_TRUE(pty.await_output(queries));
-  pty.type("\x1b[>4;1m\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c");  // as xterm answers
+  constexpr const char* attributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";  // as xterm answers
+  pty.type(std::string("\x1bP>|XTerm(379)\x1b\\") + attributes);
+  ASSERT_TRUE(pty.await_output("\x1b[?4m\x1b[c"));
+  pty.type(std::string("\x1b[>4;1m") + attributes);
   ASSERT_TRUE(pty.await_output("\x1b[>4;2m"));
   pty.type("\x1b[27;5;99~");
   const std::optional<InputEvent> quit = pty.next_event();
   EXPECT_TRUE(quit && quit->kind == InputEvent::Kind::quit);
   const std::string out = pty.finish();
   EXPECT_NE(out.find("\x1b[>4;1m", out.rfind("\x1b[>4;2m")), std::string::npos);
+}
+
+// Only xterm is asked about modifyOtherKeys: another terminal may take the query for something else.
+TEST(TerminalHost, OtherTerminalsAreNotAskedAboutModifyOtherKeys) {
+  PtyHost pty;
+  ASSERT_TRUE(pty.started());
+  ASSERT_TRUE(pty.await_output(queries));
+  pty.type("\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c");
+  pty.type("x");
+  EXPECT_TRUE(is_key(pty.next_event(), 'x'));
+  const std::string out = pty.finish();
+  EXPECT_EQ(out.find("\x1b[?4m"), std::string::npos);
+}
+
+// Answers that come only as the program ends are read before the terminal is handed back, however they are
+// split; with no answer at all the host gives up after a short wait.
+TEST(TerminalHost, LeavingReadsTheAnswersStillOut) {
+  for (const bool answers : {true, false}) {
+    PtyHost pty;
+    ASSERT_TRUE(pty.started());
+    ASSERT_TRUE(pty.await_output(queries));
+    std::thread late([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      if (!answers) return;
+      pty.type("\x1b[?0u\x1b[?6");
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      pty.type("2;22c");
+    });
+    const Steady::time_point from = Steady::now();
+    pty.finish();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - from).count();
+    late.join();
+    EXPECT_EQ(pty.unread_input(), "") << "answers left for the shell (" << answers << ")";
+    if (answers) {
+      EXPECT_GE(took, 90) << "it did not wait for the answer";
+    }
+    EXPECT_LT(took, host::terminal::answer_wait_ms + 400) << answers;
+  }
+}
+
+// The program's own restore once its host was killed: the answers still on their way to the host's queries
+// are read (the program asks for the device attributes and waits for them), not left for the shell.
+TEST(TerminalRestore, ProgramReadsTheAnswersStillOut) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_TRUE(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
+  const std::string slave = ptsname(master);
+  const int shell_side = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const pid_t program = fork();
+  if (program == 0) {
+    setsid();
+    const int tty = open(slave.c_str(), O_RDWR);  // becomes the controlling terminal, this the foreground
+    termios modes{};
+    tcgetattr(tty, &modes);
+    host::terminal::TerminalRestore restore;
+    restore.save(modes, "\x1b[?1049l");
+    host::terminal::restore_after_host(restore);
+    _exit(0);
+  }
+  std::string out;
+  const Steady::time_point end = Steady::now() + std::chrono::milliseconds(patience_ms);
+  while (out.find("\x1b[c") == std::string::npos && Steady::now() < end) {
+    pollfd fd{master, POLLIN, 0};
+    char buffer[256];
+    if (poll(&fd, 1, 50) > 0 && (fd.revents & POLLIN)) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "the terminal was not put back";
+  // The answer to a query of the host's, late, and then the program's.
+  ASSERT_EQ(write(master, "\x1b[?0u", 6), 6);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(write(master, "\x1b[?62c", 7), 7);
+  int status = 0;
+  waitpid(program, &status, 0);
+  EXPECT_EQ(unread(shell_side), "");
+  close(shell_side);
+  close(master);
 }
 
 }  // namespace

@@ -60,22 +60,44 @@ TEST_F(RendererTest, ColoursForEachDepth) {
   };
   for (const Case& c :
        {Case{ColourDepth::rgb24, "\x1b[38;2;255;255;85;48;2;0;0;170m"},
-        Case{ColourDepth::indexed256, "\x1b[38;5;227;48;5;19m"}, Case{ColourDepth::ansi16, "\x1b[93;44m"}}) {
+        Case{ColourDepth::indexed256, "\x1b[38;5;227;48;5;19m"}, Case{ColourDepth::ansi16, "\x1b[93;44m"},
+        Case{ColourDepth::ansi8, "\x1b[1;33;44m"}, Case{ColourDepth::monochrome, "\x1b[0;1;4m"}}) {
     Renderer renderer(c.depth);
     EXPECT_TRUE(contains(renderer.update(*vm, true), c.sequence + "x")) << static_cast<int>(c.depth);
   }
 }
 
-TEST(ColourDepthChoice, VariableThenColorterm) {
+// With 8 colours the bright foregrounds are bold, and bold goes off again with the next dark one.
+TEST_F(RendererTest, EightColoursBrightInBold) {
+  vm->cell(1, 1) = console::Cell{'a', 15, 0, 0};
+  vm->cell(1, 2) = console::Cell{'b', 7, 0, 0};
+  vm->cell(1, 3) = console::Cell{'c', 0, 15, 0};  // a bright background: its colour without the intensity
+  EXPECT_TRUE(contains(Renderer(ColourDepth::ansi8).update(*vm, true), "\x1b[1;37;40ma\x1b[22;37mb\x1b[30;47mc"));
+}
+
+// Without colours every kind of text and highlight the screens use keeps a look of its own: text on black
+// plain or bold, highlights and fields (dark on light) in reverse video, text on a coloured panel underlined.
+TEST_F(RendererTest, MonochromeKeepsHighlightsApart) {
+  struct Case {
+    std::uint8_t fg, bg;
+    const char* attributes;
+  };
+  for (const Case& c : {Case{15, 0, "0;1"}, Case{7, 0, "0"}, Case{14, 0, "0;1"}, Case{0, 15, "0;7"}, Case{0, 11, "0;7"},
+                        Case{0, 7, "0;7"}, Case{15, 1, "0;1;4"}, Case{8, 1, "0;4"}, Case{14, 12, "0;7"}}) {
+    vm->cell(3, 3) = console::Cell{'x', c.fg, c.bg, 0};
+    const std::string out = Renderer(ColourDepth::monochrome).update(*vm, true);
+    EXPECT_TRUE(contains(out, "\x1b[" + std::string(c.attributes) + "mx")) << int(c.fg) << " on " << int(c.bg) << out;
+  }
+}
+
+// VESK_COLOURS wins over what the terminal database and COLORTERM say.
+TEST(ColourDepthChoice, VariableFirst) {
   using host::terminal::choose_colour_depth;
-  EXPECT_EQ(choose_colour_depth(nullptr, "truecolor"), ColourDepth::rgb24);
-  EXPECT_EQ(choose_colour_depth(nullptr, "24bit"), ColourDepth::rgb24);
-  EXPECT_EQ(choose_colour_depth(nullptr, nullptr), ColourDepth::indexed256);
-  EXPECT_EQ(choose_colour_depth(nullptr, "yes"), ColourDepth::indexed256);
-  EXPECT_EQ(choose_colour_depth("16", "truecolor"), ColourDepth::ansi16);
-  EXPECT_EQ(choose_colour_depth("256", "truecolor"), ColourDepth::indexed256);
-  EXPECT_EQ(choose_colour_depth("24bit", nullptr), ColourDepth::rgb24);
-  EXPECT_EQ(choose_colour_depth("lots", "truecolor"), ColourDepth::rgb24);  // not a depth: ignored
+  const host::terminal::TerminalEntry mono{true, 0, false}, direct{true, 1 << 24, true};
+  EXPECT_EQ(choose_colour_depth("16", "truecolor", direct), ColourDepth::ansi16);
+  EXPECT_EQ(choose_colour_depth("256", nullptr, mono), ColourDepth::indexed256);
+  EXPECT_EQ(choose_colour_depth("24bit", nullptr, mono), ColourDepth::rgb24);
+  EXPECT_EQ(choose_colour_depth("lots", nullptr, direct), ColourDepth::rgb24);  // not a depth: ignored
 }
 
 TEST_F(RendererTest, GraphicsCellsShowHalfBlocksOrTheirCharacter) {

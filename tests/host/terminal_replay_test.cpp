@@ -168,7 +168,8 @@ const std::vector<Terminal>& terminals() {
       {ColourDepth::rgb24, {true, true}, 80, 25},       {ColourDepth::rgb24, {}, 80, 25},
       {ColourDepth::indexed256, {true, false}, 80, 25}, {ColourDepth::ansi16, {false, true}, 80, 25},
       {ColourDepth::rgb24, {true, true}, 80, 24},       {ColourDepth::indexed256, {false, false}, 80, 24},
-      {ColourDepth::rgb24, {true, true}, 100, 30},
+      {ColourDepth::rgb24, {true, true}, 100, 30},      {ColourDepth::ansi8, {true, true}, 80, 25},
+      {ColourDepth::monochrome, {true, true}, 80, 25},  {ColourDepth::monochrome, {false, false}, 80, 24},
   };
   return table;
 }

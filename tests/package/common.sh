@@ -22,13 +22,16 @@ vesk_variables() { grep -o 'VESK_[A-Z_]*' | sort -u; }
 # Runs a command line (the words given) in an 80x25 tmux terminal without a display
 # and prints the screen it leaves, then its exit status as the last line. The
 # alternate screen is off so the last picture stays on the pane after the terminal
-# is restored.
+# is restored. A guard ends the tmux server and removes its folder should this
+# script be killed meanwhile.
 screen_in_tmux() {
-  local dir command
+  local dir command guard
   dir=$(mktemp -d)
   printf -v command '%q ' "$@"
   printf 'set -g default-terminal xterm-256color\nset -wg alternate-screen off\n' >"$dir/tmux.conf"
-  tmux -S "$dir/socket" -f "$dir/tmux.conf" new-session -d -x 80 -y 25 \
+  exec {guard}> >(exec python3 "$(dirname "${BASH_SOURCE[0]}")/../e2e/guard.py" >/dev/null 2>&1)
+  printf 'tmux %s\nfolder %s\n' "$dir/socket" "$dir" >&"$guard"
+  tmux -S "$dir/socket" -f "$dir/tmux.conf" new-session -d -x 80 -y 25 {guard}>&- \
     "env -u DISPLAY -u WAYLAND_DISPLAY $command; echo \$? >'$dir/status'; sleep 60"
   for _ in $(seq 100); do
     [ -s "$dir/status" ] && break
@@ -37,6 +40,7 @@ screen_in_tmux() {
   tmux -S "$dir/socket" capture-pane -p
   cat "$dir/status" 2>/dev/null || echo "no exit within 10 s"
   tmux -S "$dir/socket" kill-server 2>/dev/null
+  exec {guard}>&-
   rm -rf "$dir"
 }
 

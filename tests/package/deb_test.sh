@@ -3,7 +3,8 @@
 # installed programs (--help, --version, and the version screen of `vesktut /?`
 # through the terminal host in an 80x25 tmux), and a removal that leaves nothing.
 # Package tests of other build folders on this machine install the same package:
-# a lock on /tmp/vesk-dpkg.lock keeps them from overlapping.
+# a lock on dpkg's own folder (flock, which dpkg itself does not use) keeps them
+# from overlapping and leaves no file behind.
 #   deb_test.sh BUILD_DIR
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
@@ -25,8 +26,8 @@ cleanup() {
 trap cleanup EXIT
 deb=$(make_deb "$build" "$work") || exit 1
 
-exec 9>/tmp/vesk-dpkg.lock
-flock -w 250 9 || fail "another package test held /tmp/vesk-dpkg.lock for over 250 s"
+exec 9</var/lib/dpkg
+flock -w 250 9 || fail "another package test held the lock on /var/lib/dpkg for over 250 s"
 dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' &&
   skip "$package is installed on this machine already; this test does not replace it"
 
@@ -45,7 +46,7 @@ dpkg_retrying() {
 [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || fail "the package is not named $package"
 version=$(dpkg-deb -f "$deb" Version)
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libsdl2-2.0-0 libc6; do
+for dep in libsdl2-2.0-0 libc6 libtinfo6; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 

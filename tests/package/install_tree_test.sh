@@ -36,9 +36,11 @@ grep -qx 'Exec=vesktut --terminal' "$apps/$id.Terminal.desktop" || fail "the ter
 [ "$(png_size "$prefix/share/icons/hicolor/128x128/apps/$id.png")" = 128x128 ] || fail "the icon is not a 128x128 PNG"
 
 meta=$prefix/share/metainfo/$id.metainfo.xml
+doc=$prefix/share/doc/vesk-tutorial
 out=$(appstreamcli validate --no-net --strict "$meta" 2>&1) || fail "appstreamcli validate: $out"
 grep -q "<id>$id</id>" "$meta" || fail "metainfo id is not $id"
-grep -q "<project_license>MIT</project_license>" "$meta" || fail "metainfo does not give the project's licence"
+grep -qF "<project_license>$(sed -n "s/^License: //p" "$doc/copyright" | head -n 1)</project_license>" "$meta" ||
+  fail "metainfo does not give the licence of the copyright file"
 for launchable in $(grep -o '<launchable type="desktop-id">[^<]*' "$meta" | sed 's/.*>//'); do
   [ -f "$apps/$launchable" ] || fail "metainfo launches $launchable, which is not installed"
 done
@@ -56,7 +58,6 @@ for p in vesktut vesksup; do
 done
 grep -q "VESK tutorial $version" <<<"$page" || fail "the man page does not carry the version $version"
 
-doc=$prefix/share/doc/vesk-tutorial
 head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "the copyright file is not in the machine-readable format"
 [ "$(gzip -dc "$doc/changelog.gz" | head -n 1 | sed 's/.*(\(.*\)).*/\1/')" = "$version" ] ||
@@ -68,6 +69,8 @@ help=$(answer "$vesktut" --help) || fail "vesktut --help exited $?"
 [ "$(head -n 1 <<<"$help")" = "Usage: vesktut [--window | --terminal] [/?]" ] || fail "vesktut --help begins: $(head -n 1 <<<"$help")"
 out=$(answer "$vesktut" -h) || fail "vesktut -h exited $?"
 [ "$out" = "$help" ] || fail "vesktut -h printed something else than --help: $(head -n 1 <<<"$out")"
+out=$(answer "$prefix/bin/vesksup" --help | head -n 1)
+[ "$out" = "Usage: vesksup [--window | --terminal]" ] || fail "vesksup --help begins: $out"
 out=$(answer "$vesktut" --version) || fail "vesktut --version exited $?"
 [ "$out" = "vesktut (VESK tutorial) $version" ] || fail "vesktut --version printed: $out"
 out=$(answer "$vesktut" --x 2>"$root/err")
@@ -78,14 +81,14 @@ status=$?
 $(head -n 2 <<<"$help")" ] || fail "vesktut --x printed on standard error: $(cat "$root/err")"
 
 # The display switches: --window without a display is the no-EGA message with
-# status 1; --terminal wins over VESK_DISPLAY=sdl; plain /? shows its screen.
+# status 1; --terminal wins over VESK_DISPLAY=sdl; /? shows its screen, also after --help.
 out=$(VESK_DISPLAY=terminal answer "$vesktut" --window '/?' 2>&1)
 status=$?
 [ "$status" = 1 ] || fail "vesktut --window /? without a display exited $status"
 grep -q "requires EGA or better graphics" <<<"$out" || fail "vesktut --window /? without a display printed: $out"
 expect_version_screen "vesktut --terminal /? under VESK_DISPLAY=sdl" \
   "$(screen_in_tmux env VESK_DISPLAY=sdl "$vesktut" --terminal '/?')"
-expect_version_screen "vesktut /?" "$(screen_in_tmux env -u VESK_DISPLAY "$vesktut" '/?')"
+expect_version_screen "vesktut --help /?" "$(screen_in_tmux env -u VESK_DISPLAY "$vesktut" --help '/?')"
 
 # --help and the man page describe the same settings.
 [ "$(vesk_variables <<<"$help")" = "$(vesk_variables <<<"$page")" ] ||

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package from CPack passes lintian, Debian's package checker, without
-# an error or a warning (informational notes are allowed).
+# The Debian package from CPack passes lintian, Debian's package checker, with its
+# pedantic and informational checks too (among them the hardening flags): no tag at
+# all but the ones the package's lintian overrides justify.
 #   lintian_test.sh BUILD_DIR
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
@@ -14,9 +15,9 @@ deb=$(make_deb "$build" "$work") || exit 1
 
 # lintian warns on stderr that it runs as root; only its tags count. Its cache
 # files (mldbm-elf-*) stay behind in TMPDIR: give it the work folder.
-TMPDIR=$work lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/tags" 2>"$work/stderr"
+TMPDIR=$work lintian --pedantic -I --fail-on error,warning,info,pedantic --tag-display-limit 0 "$deb" \
+  >"$work/tags" 2>"$work/stderr"
 status=$?
-problems=$(grep -E '^(E|W): ' "$work/tags")
-[ "$status" = 0 ] && [ -z "$problems" ] || fail "lintian (status $status):
+[ "$status" = 0 ] && [ ! -s "$work/tags" ] || fail "lintian (status $status):
 $(cat "$work/tags" "$work/stderr")"
-echo "lintian: ok ($(basename "$deb"); $(grep -c '^I: ' "$work/tags") informational notes)"
+echo "lintian: ok ($(basename "$deb"))"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -155,22 +156,23 @@ TEST_F(ClosingScreen, KeyDuringTheAnimationStopsItOnlyAfterTheFiveFrames) {
   EXPECT_TRUE(shows(con.video(), 21, 27, "Press Any Key to Continue", 13, 0));
 }
 
-// The closing screen leaves the traps armed: F2 during the animation runs its handler.
-TEST_F(ClosingScreen, F2StaysArmed) {
+// The closing screen leaves the traps armed: F2 during the animation runs its handler, and
+// leaving by it puts back text mode and the palette that was set before the closing screen.
+TEST_F(ClosingScreen, F2StaysArmedAndLeavesWithTheScreenAsItWas) {
   int fired = 0;
   con.on_function_key(2, [&fired] {
     ++fired;
-    throw console::ProgramEnd{5};
+    throw console::LeaveTo{[] {}};
   });
   con.enable_function_key(2);
+  con.set_palette(4, 37);  // as a lesson may have set it
+  const std::vector<int> before(std::begin(con.video().palette), std::end(con.video().palette));
   device.wait(first_frame + 0.1).key(console::key::function(2)).wait(10);
-  try {
-    shared::closing_screen(con);
-    FAIL() << "the closing screen returned";
-  } catch (const console::ProgramEnd& end) {
-    EXPECT_EQ(end.status, 5);
-  }
+  EXPECT_THROW(shared::closing_screen(con), console::LeaveTo);
   EXPECT_EQ(fired, 1);
+  const auto& vm = con.video();
+  EXPECT_EQ(vm.mode, console::ScreenMode::text);
+  EXPECT_EQ(std::vector<int>(std::begin(vm.palette), std::end(vm.palette)), before);
 }
 
 TEST_F(ClosingScreen, EndsWithAWipedScreenAndTheLocksOff) {

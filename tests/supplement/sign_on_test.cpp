@@ -139,15 +139,26 @@ TEST_F(Password, BackspaceRemovesTheLastAsteriskAndDoesNothingOnAnEmptyEntry) {
   EXPECT_EQ(vm().cursor.col, 33);
 }
 
-TEST_F(Password, AsterisksStopBeforeTheMenuGrid) {
+TEST_F(Password, AsterisksStopBeforeTheMenuGridAndAFailedTryErasesThemAll) {
   at_password();
   run();
-  const std::string grid = text_at(vm(), 21, 60, 21);
+  const std::string grid = text_at(vm(), 21, 59, 22);
+  const std::string grid_colours = testing_support::colours_at(vm(), 21, 59, 22);
+  ASSERT_EQ(grid.substr(0, 3), "│");
+
   restart();
   at_password().keys(std::string(40, 'x'));
   run();
-  EXPECT_TRUE(shows(vm(), 21, 33, std::string(27, '*'), 0, 11));
-  EXPECT_EQ(text_at(vm(), 21, 60, 21), grid) << "the menu grid is left alone";
+  EXPECT_TRUE(shows(vm(), 21, 33, std::string(26, '*'), 0, 11)) << "the echo ends at column 58";
+  EXPECT_EQ(text_at(vm(), 21, 59, 22), grid) << "the menu grid is left alone";
+  EXPECT_EQ(testing_support::colours_at(vm(), 21, 59, 22), grid_colours);
+
+  restart();
+  at_password().keys(std::string(40, 'x') + "\r").wait(1.5);
+  run();
+  EXPECT_TRUE(shows(vm(), 21, 33, std::string(12, ' '), 2, 11));
+  EXPECT_TRUE(shows(vm(), 21, 45, std::string(14, ' '), 15, 0)) << "no asterisk of the failed try is left";
+  EXPECT_EQ(text_at(vm(), 21, 59, 1), "│");
 }
 
 TEST_F(Password, AWrongPasswordIsRefusedAndTheFieldStartsAgain) {

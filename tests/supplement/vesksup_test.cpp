@@ -105,4 +105,15 @@ TEST_F(Vesksup, F7EndsThroughTheClosingScreen) {
   EXPECT_EQ(vm().palette[1], 60);
 }
 
+TEST_F(Vesksup, F2OnTheClosingScreenOpensVesktutsMenuInTextModeWithTheStartPalette) {
+  device.key(console::key::function(7)).wait(1.5).key(console::key::function(2)).wait(2);
+  const auto result = run();
+  EXPECT_EQ(result.programs, (std::vector<std::string>{"vesksup", "vesktut"}));
+  EXPECT_EQ(vm().mode, console::ScreenMode::text);
+  const std::uint8_t start_palette[16] = {0, 1, 2, 3, 44, 45, 38, 7, 31, 57, 58, 59, 60, 61, 62, 63};
+  for (int attribute = 0; attribute < 16; ++attribute)
+    EXPECT_EQ(vm().palette[attribute], start_palette[attribute]) << attribute;
+  EXPECT_TRUE(shows(vm(), 3, 30, "The VESK tutorial main menu ", 4, 0));
+}
+
 }  // namespace

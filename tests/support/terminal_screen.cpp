@@ -13,9 +13,18 @@ bool TerminalScreen::blank() const {
   return std::all_of(cells_.begin(), cells_.end(), [](const Cell& c) { return c.text == " "; });
 }
 
+TerminalScreen::Cell TerminalScreen::shown(const Cell& cell) {
+  Cell out = cell;
+  if (out.fg == default_colour) out.fg = default_colour | 1;  // the default foreground is not the background
+  if (cell.attributes & reverse) std::swap(out.fg, out.bg);
+  out.attributes = cell.attributes & (cell.text == " " ? underline : bold | underline);
+  return out;
+}
+
 bool TerminalScreen::same_look(int row, int col, const TerminalScreen& other, int other_row) const {
-  const Cell& a = cell(row, col);
-  const Cell& b = other.cell(other_row, col);
+  const Cell a = shown(cell(row, col));
+  const Cell b = shown(other.cell(other_row, col));
+  if (a.attributes != b.attributes) return false;
   if (a.text == " " || b.text == " ") return a.text == b.text && a.bg == b.bg;
   if (a.text == b.text) return a.fg == b.fg && a.bg == b.bg;
   const bool halves = (a.text == "▀" && b.text == "▄") || (a.text == "▄" && b.text == "▀");
@@ -27,7 +36,7 @@ void TerminalScreen::feed(const char* data, std::size_t n) {
 }
 
 void TerminalScreen::print(const std::string& text) {
-  cell(row_, col_) = Cell{text, pen_fg_, pen_bg_};
+  cell(row_, col_) = Cell{text, pen_fg_, pen_bg_, pen_attributes_};
   if (col_ < cols_ - 1) ++col_;  // line wrap is off: the last column is written over
   last_printed_ = text;
   printed_last_ = true;
@@ -134,6 +143,11 @@ void TerminalScreen::sgr(const std::vector<int>& p) {
     std::uint32_t* pen = (v == 38 || (v >= 30 && v <= 37) || (v >= 90 && v <= 97)) ? &pen_fg_ : &pen_bg_;
     if (v == 0) {
       pen_fg_ = pen_bg_ = default_colour;
+      pen_attributes_ = 0;
+    } else if (v == 1 || v == 4 || v == 7) {
+      pen_attributes_ |= v == 1 ? bold : v == 4 ? underline : reverse;
+    } else if (v == 22 || v == 24 || v == 27) {
+      pen_attributes_ &= static_cast<std::uint8_t>(~(v == 22 ? bold : v == 24 ? underline : reverse));
     } else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
       *pen = static_cast<std::uint32_t>(p[i + 2] << 16 | p[i + 3] << 8 | p[i + 4]);
       i += 4;

@@ -3,8 +3,9 @@
 // It keeps the character and colours of every cell and the cursor, and carries
 // out what a VT-class terminal with line wrap off does with: UTF-8 text, CR, LF,
 // BS, CUP, CUU/CUD/CUF/CUB, CHA, VPA, ED, EL, ECH, ICH, DCH, IL, DL, REP, IND, RI, SGR
-// colours (24-bit, 256, 16) and the cursor's visibility; operating system commands (the title) it skips. Erasures and
-// inserted lines take the background in force where the terminal does back-colour erase, else the terminal's default.
+// colours (24-bit, 256, 16 and 8), bold, underline and reverse video, and the cursor's visibility; operating
+// system commands (the title) it skips. Erasures and inserted lines take the background in force where the
+// terminal does back-colour erase, else the terminal's default.
 // Anything else it is sent (and REP after anything but a printed character) is listed in `not_understood`, so a test
 // can see a renderer write what the model, and maybe a terminal, does not know.
 #pragma once
@@ -41,10 +42,15 @@ class TerminalScreen {
   const std::vector<std::string>& not_understood() const { return not_understood_; }
 
  private:
+  enum Attribute : std::uint8_t { bold = 1, underline = 2, reverse = 4 };
   struct Cell {
     std::string text = " ";
     std::uint32_t fg = default_colour, bg = default_colour;
+    std::uint8_t attributes = 0;
   };
+  // What shows of a cell: its colours swapped in reverse video (the default ones told apart), and the
+  // attributes other than reverse that show on it (bold only on a character).
+  static Cell shown(const Cell& cell);
   const Cell& cell(int row, int col) const { return cells_[static_cast<std::size_t>(row * cols_ + col)]; }
   Cell& cell(int row, int col) { return cells_[static_cast<std::size_t>(row * cols_ + col)]; }
   Cell erased() const { return Cell{" ", pen_fg_, erase_in_colour_ ? pen_bg_ : default_colour}; }
@@ -67,6 +73,7 @@ class TerminalScreen {
   int row_ = 0, col_ = 0;
   bool cursor_shown_ = true;
   std::uint32_t pen_fg_ = default_colour, pen_bg_ = default_colour;
+  std::uint8_t pen_attributes_ = 0;
   std::vector<std::string> not_understood_;
 };
 

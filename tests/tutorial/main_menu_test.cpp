@@ -180,6 +180,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"below_escape", 280, 176, 1, 0}, ClickCase{"past_escape", 312, 168, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A double click on box 1: the first click chooses, the second comes during the flash and
+// must not choose again in the menu that F2 opens from section 1.
+TEST(MainMenu, AClickOnAnEarlierScreenDoesNotChooseInTheNextMenu) {
+  ScriptedDevice device;
+  device.wait(0.2).mouse(80, 40, 1).mouse(80, 40, 0).wait(0.2).mouse(80, 40, 1).mouse(80, 40, 0);
+  device.wait(3).key(console::key::function(2)).wait(2);
+  const WalkResult result = run_menu(device);
+  EXPECT_FALSE(result.ended);
+  const auto& vm = device.video();
+  EXPECT_TRUE(shows(vm, 22, 12, "Press a menu choice or ", 7, 0)) << testing_support::screen_dump(vm);
+  for (int choice = 1; choice <= 4; ++choice) EXPECT_FALSE(blinking_choice(vm, choice)) << choice;
+}
+
 // F2 leaves the title for the main menu, which disarms F11 again.
 TEST(MainMenu, F2FromTheTitleOpensTheMenuWithF11Off) {
   ScriptedDevice device;
@@ -190,15 +203,18 @@ TEST(MainMenu, F2FromTheTitleOpensTheMenuWithF11Off) {
   EXPECT_EQ(row_text(vm, 22), "           Press a menu choice or <ESC> to exit the program:");
 }
 
-// F2 stays armed on the closing screen: a second later the main menu is drawn anew
-// (in the closing screen's graphics mode), and the program goes on.
+// F2 stays armed on the closing screen: a second later the main menu is drawn anew, in
+// text mode and with the palette of start-up, and the program goes on.
 TEST(MainMenu, F2DuringTheClosingScreenOpensTheMenuAgain) {
   ScriptedDevice device;
   device.wait(0.2).key(console::key::function(7)).wait(1.5).key(console::key::function(2)).wait(1.5);
   const WalkResult result = run_menu(device);
   EXPECT_FALSE(result.ended);
   const auto& vm = device.video();
-  EXPECT_EQ(vm.mode, console::ScreenMode::graphics);
+  EXPECT_EQ(vm.mode, console::ScreenMode::text);
+  const std::uint8_t start_palette[16] = {0, 1, 2, 3, 44, 45, 38, 7, 31, 57, 58, 59, 60, 61, 62, 63};
+  for (int attribute = 0; attribute < 16; ++attribute)
+    EXPECT_EQ(vm.palette[attribute], start_palette[attribute]) << attribute;
   EXPECT_TRUE(shows(vm, 3, 30, "The VESK tutorial main menu ", 4, 0));
   EXPECT_TRUE(shows(vm, 22, 35, "<ESC> ", 12, 0));
   EXPECT_EQ(row_text(vm, 21), "");  // "Press Any Key to Continue" is gone

@@ -64,6 +64,9 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t* vesk_render_changes(int blink_on, int all) {
 EMSCRIPTEN_KEEPALIVE int* vesk_redrawn() { return redrawn.data(); }
 EMSCRIPTEN_KEEPALIVE int vesk_adopted_screen() { return adopted ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int vesk_blink_matters() { return host::blink_matters(screen) ? 1 : 0; }
+// How far the trainee got: the sections done (bit n-1 for section n) and the section in progress.
+EMSCRIPTEN_KEEPALIVE int vesk_sections_done() { return screen.progress.sections_done; }
+EMSCRIPTEN_KEEPALIVE int vesk_section_in_progress() { return screen.progress.section_in_progress; }
 
 }  // extern "C"
 

@@ -1,8 +1,9 @@
 // End-to-end tests of the page for every trainee, in headless Chromium, each in
 // its own browser context and all at once: keyboards of other layouts (AZERTY,
-// QWERTZ), a phone worked by touch alone, the tutorial without a network after
-// the first visit and after a new build, the screen reader's live region with
-// the focus key, and the page's own timers at rest.
+// QWERTZ, Cyrillic), the keys left to the browser, a phone worked by touch alone,
+// the keys' sizes on phones and a tablet, the tutorial without a network after the
+// first visit and after a new build, the screen reader's live region with the
+// focus key, the remembered switches, and the page's own timers at rest.
 //
 //   VESK_WEB_SITE=build-web/site node --test web/test/e2e_access.mjs
 import assert from "node:assert/strict";
@@ -36,16 +37,22 @@ async function openPage(contextOptions = {}) {
   return { context, page, errors };
 }
 
-// The keys as two layouts' keyboards send them: `key` is what the layout makes of
+// The keys as three layouts' keyboards send them: `key` is what the layout makes of
 // the key, `code` where the key sits (named after the US layout).
+const moved = (places) => (l) => ({ key: l, code: places[l] || `Key${l.toUpperCase()}` });
 const LAYOUTS = {
   AZERTY: {
-    letters: { a: "KeyQ", q: "KeyA", z: "KeyW", w: "KeyZ", m: "Semicolon" },
+    letter: moved({ a: "KeyQ", q: "KeyA", z: "KeyW", w: "KeyZ", m: "Semicolon" }),
     // The digits lie on Shift: without it the key gives & é " ' ( ...
     digit: (d) => ({ key: d, code: `Digit${d}`, shift: true }),
   },
   QWERTZ: {
-    letters: { y: "KeyZ", z: "KeyY" },
+    letter: moved({ y: "KeyZ", z: "KeyY" }),
+    digit: (d) => ({ key: d, code: `Digit${d}`, shift: false }),
+  },
+  // Russian: every letter key gives a Cyrillic letter; the tutorial takes the key's place.
+  Cyrillic: {
+    letter: (l) => ({ key: { a: "ф", z: "я", m: "ь", t: "е", o: "щ", l: "д" }[l], code: `Key${l.toUpperCase()}` }),
     digit: (d) => ({ key: d, code: `Digit${d}`, shift: false }),
   },
 };
@@ -54,16 +61,16 @@ const VIRTUAL_KEYS = { Enter: 13, " ": 32 };
 // One key press through the browser's input pipeline, as the keyboard sent it.
 async function pressAs(cdp, { key, code, shift = false }) {
   const text = key.length === 1 ? key : key === "Enter" ? "\r" : "";
-  const virtualKey = VIRTUAL_KEYS[key] || (key.length === 1 ? key.toUpperCase().charCodeAt(0) : 0);
+  const place = /^(?:Key|Digit)(.)$/.exec(code);
+  const virtualKey = VIRTUAL_KEYS[key] || (place ? place[1].charCodeAt(0) : 0);
   const common = { key, code, modifiers: shift ? 8 : 0, windowsVirtualKeyCode: virtualKey };
   await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", text, unmodifiedText: text, ...common });
   await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...common });
 }
 
 function layoutKeys(layout) {
-  const letter = (l) => ({ key: l, code: layout.letters[l] || `Key${l.toUpperCase()}` });
   return {
-    letter,
+    letter: layout.letter,
     digit: layout.digit,
     enter: { key: "Enter", code: "Enter" },
     space: { key: " ", code: "Space" },
@@ -112,15 +119,7 @@ describe("the page for every trainee", { concurrency: true }, () => {
   test("a phone in portrait, by touch alone: the main menu box, section 2 and sign-on", async () => {
     const { context, page, errors } = await openPage({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
     const box = await page.locator("#screen").boundingBox();
-    assert.ok(box.width >= 360, `the text screen is ${box.width} px wide`);
-    assert.ok(box.y + box.height <= 844 / 2, "the screen leaves the lower half to the keys");
-    const keyHeights = await page.$$eval("#typing button, #keypad button", (all) => all.map((b) => b.getBoundingClientRect().height));
-    assert.ok(keyHeights.length > 30 && Math.min(...keyHeights) >= 40, `typing keys and keypad shown, ${Math.min(...keyHeights)} px high`);
-    const bottom = await page.$eval("#controls", (c) => c.getBoundingClientRect().bottom);
-    assert.ok(bottom <= 844, `the keys end at ${bottom} px, inside the viewport`);
-
-    const typingKey = (label) => page.locator("#typing button", { hasText: new RegExp(`^${label}$`) });
-    const tapKey = (label) => typingKey(label).tap();
+    const tapKey = (name) => page.locator("#typing").getByRole("button", { name, exact: true }).tap();
     const type = async (word) => {
       for (const l of word.toUpperCase()) await tapKey(l);
     };
@@ -142,7 +141,7 @@ describe("the page for every trainee", { concurrency: true }, () => {
     await tapKey("Enter");
     await waitFor(page, "the password hint", shows(9, 54, "The password for this    "));
     await type("tolx");
-    await tapKey("\u232b"); // Backspace takes the wrong letter back
+    await tapKey("Backspace"); // takes the wrong letter back
     await type("m");
     await waitFor(page, "four asterisks", shows(21, 33, "****    "));
     await tapKey("Enter");
@@ -151,17 +150,31 @@ describe("the page for every trainee", { concurrency: true }, () => {
     await context.close();
   });
 
-  test("a phone held sideways: the screen as tall as the viewport, the keys beside it", async () => {
-    const { context, page, errors } = await openPage({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
-    await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
-    const box = await page.locator("#screen").boundingBox();
-    const controls = await page.locator("#controls").boundingBox();
-    assert.ok(box.height >= 390 - 16, `the screen is ${box.height} px high`);
-    assert.ok(controls.x >= box.x + box.width && controls.x + controls.width <= 844, "the keys beside the screen");
-    assert.ok(controls.y + controls.height <= 390, `the keys end at ${controls.y + controls.height} px`);
-    assert.deepEqual(errors, []);
-    await context.close();
-  });
+  // [device, viewport, the least width and height of a key, where the screen must lie]
+  const SCREENS = [
+    ["a phone upright", { width: 390, height: 844 }, 44, 44, (box) => box.width >= 370 && box.y + box.height <= 844 / 2],
+    ["a phone held sideways", { width: 844, height: 390 }, 24, 36, (box) => box.height >= 390 - 16],
+    ["a tablet upright", { width: 768, height: 1024 }, 44, 44, (box) => box.width >= 640],
+  ];
+  for (const [device, viewport, width, height, placed] of SCREENS) {
+    test(`${device}: every key a finger's size, the screen large, the page on one screen`, async () => {
+      const { context, page, errors } = await openPage({ viewport, hasTouch: true, isMobile: true });
+      await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+      const box = await page.locator("#screen").boundingBox();
+      assert.ok(placed(box), `the screen at ${JSON.stringify(box)}`);
+      const keys = await page.$$eval("#controls button", (all) => all.map((b) => [b.textContent, b.getBoundingClientRect().toJSON()]));
+      assert.equal(keys.length, 51, "function keys, keypad, typing keys and settings");
+      for (const [label, key] of keys) {
+        assert.ok(key.width >= width && key.height >= height, `${label}: ${key.width}x${key.height}`);
+        assert.ok(key.right <= viewport.width && key.bottom <= viewport.height, `${label} inside the viewport`);
+        assert.ok(key.top >= box.y + box.height || key.left >= box.x + box.width, `${label} beside or below the screen`);
+      }
+      const pageSize = await page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
+      assert.deepEqual(pageSize, [viewport.width, viewport.height], "nothing to scroll");
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
 
   test("without a network after the first visit: a reload starts the tutorial, the hand-over works", async () => {
     const { context, page, errors } = await openPage();
@@ -182,11 +195,18 @@ describe("the page for every trainee", { concurrency: true }, () => {
     // A test context is incognito, where nothing installs; nothing else may stand in the way.
     const blocking = installabilityErrors.map((e) => e.errorId).filter((id) => id !== "in-incognito");
     assert.deepEqual(blocking, [], "the page can be installed as an app");
+    // The icons are compressed PNGs that the browser decodes.
+    const icons = await page.evaluate(() => Promise.all(["icon-128.png", "icon-512.png"].map(async (name) => {
+      const blob = await (await fetch(name)).blob();
+      const picture = await createImageBitmap(blob);
+      return [name, blob.size < 8192, picture.width, picture.height];
+    })));
+    assert.deepEqual(icons, [["icon-128.png", true, 128, 128], ["icon-512.png", true, 512, 512]]);
     assert.deepEqual(errors, []);
     await context.close();
   });
 
-  test("a new build replaces the one kept for offline use; a page of the old one goes on", async () => {
+  test("a new build takes over at the next load; an open page of the old one offers a reload and keeps its build", async () => {
     // A copy of the site on its own server, then a "new build": another version.
     const folder = mkdtempSync(join(tmpdir(), "vesk-site-"));
     const server = await serve(folder, 0);
@@ -194,10 +214,13 @@ describe("the page for every trainee", { concurrency: true }, () => {
     try {
       cpSync(site, folder, { recursive: true });
       const url = `http://127.0.0.1:${server.address().port}/`;
-      const page = await context.newPage();
-      await page.goto(url);
-      await page.waitForFunction(() => window.veskState().offlineReady, null, { timeout: 20000 });
-      const old = (await state(page)).version;
+      const reloaded = await context.newPage();
+      const open = await context.newPage();
+      for (const page of [reloaded, open]) {
+        await page.goto(url);
+        await page.waitForFunction(() => window.veskState().offlineReady, null, { timeout: 20000 });
+      }
+      const old = (await state(open)).version;
       assert.match(old, /^[0-9a-f]{12}$/);
       const next = old === "0123456789ab" ? "ba9876543210" : "0123456789ab";
       for (const name of ["index.html", "sw.js"]) {
@@ -206,27 +229,19 @@ describe("the page for every trainee", { concurrency: true }, () => {
         rmSync(`${file}.gz`);
         rmSync(`${file}.br`);
       }
-      // The first load after the new build finds it; it serves the next one.
-      await page.reload();
-      const taken = () => page.evaluate(async (v) => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        const filled = (await caches.has(`vesk-${v}`)) && (await (await caches.open(`vesk-${v}`)).keys()).length > 0;
-        return filled && !registration.installing && !registration.waiting && registration.active.state === "activated";
-      }, next);
-      for (const end = Date.now() + 20000; !(await taken()); ) {
-        assert.ok(Date.now() < end, "the new build's service worker took over");
-        await page.waitForTimeout(100);
-      }
-      // The page still runs the old build: its hand-over finds the old module, offline too.
-      assert.equal((await state(page)).version, old);
+      // The first load after the new build is the new build.
+      await reloaded.reload();
+      await waitFor(reloaded, "the new build's title screen", (r, s) => s.version === next && s.running && shows(23, 2, TITLE_PROMPT)(r));
+      // The page left open hears of it and says so, and its hand-over, offline too, finds its own build's module.
+      await open.waitForFunction(() => document.getElementById("status").textContent === "A new version is ready: reload", null, { timeout: 20000 });
       await context.setOffline(true);
-      await page.click("button[data-function='2']");
-      await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
-      await page.click("button[data-keypad='2']");
-      await waitFor(page, "the old build's section 2", (r, s) => s.program === "vesksup" && s.running);
-      await context.setOffline(false);
-      await page.reload();
-      await waitFor(page, "the new build's title screen", (r, s) => s.version === next && s.running && shows(23, 2, TITLE_PROMPT)(r));
+      await open.click("button[data-function='2']");
+      await waitFor(open, "the main menu", shows(22, 12, MENU_PROMPT));
+      await open.click("button[data-keypad='2']");
+      await waitFor(open, "the old build's section 2", (r, s) => s.version === old && s.program === "vesksup" && s.running);
+      // The new build is kept for use without a network.
+      await Promise.all([open.waitForEvent("load"), open.click("#status a")]);
+      await waitFor(open, "the new build offline", (r, s) => s.version === next && s.running && shows(23, 2, TITLE_PROMPT)(r));
     } finally {
       await context.close();
       server.close();
@@ -268,14 +283,57 @@ describe("the page for every trainee", { concurrency: true }, () => {
 
     // Ctrl+M to the page's keys: keys work the buttons there and never reach the program.
     await page.keyboard.press("Control+M");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "screen-reader");
+    for (let stop = 0; stop < 3; ++stop) await page.keyboard.press("Tab");
     assert.equal(await page.evaluate(() => document.activeElement.dataset.function), "2");
-    await page.keyboard.press("Tab");
-    assert.equal(await page.evaluate(() => document.activeElement.dataset.function), "7");
     await page.keyboard.press("Escape"); // in the main menu it would end the program
     await page.waitForTimeout(300);
     assert.equal((await state(page)).running, true, "Esc on a page key stays with the page");
     await page.keyboard.press("Control+M");
     assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("the screen reader switch: the first Tab stop after the screen, Alt+R, kept with the keyboard choice", async () => {
+    const { context, page, errors } = await openPage();
+    await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+    const checked = (p) => p.$eval("#screen-reader", (b) => b.getAttribute("aria-checked"));
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    await page.focus("#screen");
+    await page.keyboard.press("Control+M");
+    assert.equal(await focused(), "screen-reader");
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await focused(), "screen", "the switch is the next Tab stop after the screen");
+    await page.keyboard.press("Alt+R");
+    assert.equal(await checked(page), "true");
+    assert.deepEqual(await state(page).then((s) => [s.running, s.program]), [true, "vesktut"], "Alt+R does not reach the program");
+    await page.click("#show-typing"); // typing keys shown on a desktop
+    const again = await context.newPage();
+    await again.goto(browser.url);
+    await waitFor(again, "the title prompt again", shows(23, 2, TITLE_PROMPT));
+    assert.equal(await checked(again), "true", "the switch is remembered");
+    assert.equal(await again.$eval("#typing", (t) => t.hidden), false, "the keyboard choice is remembered");
+    await again.click("#screen-reader");
+    await again.reload();
+    await waitFor(again, "the title prompt once more", shows(23, 2, TITLE_PROMPT));
+    assert.equal(await checked(again), "false", "switched off, it stays off");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("the function keys the tutorial does not trap stay the browser's (F5 reloads, F12 opens the tools)", async () => {
+    const { context, page, errors } = await openPage();
+    await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+    // A listener after the page's own sees whether the page cancelled the key.
+    await page.evaluate(() => {
+      window.cancelled = {};
+      window.addEventListener("keydown", (e) => (window.cancelled[e.key] = e.defaultPrevented));
+    });
+    await page.focus("#screen");
+    for (const key of ["F1", "F3", "F5", "F12", "F2"]) await page.keyboard.press(key);
+    assert.deepEqual(await page.evaluate(() => window.cancelled), { F1: false, F3: false, F5: false, F12: false, F2: true });
+    await waitFor(page, "the main menu from F2", shows(22, 12, MENU_PROMPT));
     assert.deepEqual(errors, []);
     await context.close();
   });

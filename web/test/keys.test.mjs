@@ -37,12 +37,19 @@ test("browser keys become DOS keys", () => {
     ["left", { key: "ArrowLeft", code: "ArrowLeft" }, key(0, 75)],
     ["right", { key: "ArrowRight", code: "ArrowRight" }, key(0, 77)],
     ["down", { key: "ArrowDown", code: "ArrowDown" }, key(0, 80)],
-    ["F1", { key: "F1", code: "F1" }, key(0, 59)],
+    ["Cyrillic: the key of QWERTY's Q gives q", { key: "й", code: "KeyQ" }, key(113)],
+    ["Cyrillic: Shift there gives Q", { key: "Й", code: "KeyQ", shiftKey: true }, key(81)],
+    ["Greek: the key of QWERTY's M gives m", { key: "μ", code: "KeyM" }, key(109)],
+    ["Cyrillic: a letter on a key that is no letter's in QWERTY", { key: "ж", code: "Semicolon" }, null],
+    ["Cyrillic: the digit row's digits as typed", { key: "2", code: "Digit2" }, key(50)],
+    ["a digit-row key giving a letter of another script", { key: "ё", code: "Digit1" }, key(49)],
+    ["a dead key", { key: "Dead", code: "BracketLeft" }, null],
+    ["an input method composing", { key: "Process", code: "KeyQ", isComposing: true }, null],
+    ["a character typed while composing", { key: "й", code: "KeyQ", isComposing: true }, null],
     ["F2", { key: "F2", code: "F2" }, key(0, 60)],
     ["F7", { key: "F7", code: "F7" }, key(0, 65)],
     ["F10", { key: "F10", code: "F10" }, key(0, 68)],
     ["F11", { key: "F11", code: "F11" }, key(0, 133)],
-    ["F12", { key: "F12", code: "F12" }, key(0, 134)],
     ["keypad 7 with the machine's Num Lock on", { key: "7", code: "Numpad7" }, keypad("7")],
     ["keypad 1 with the machine's Num Lock off", { key: "End", code: "Numpad1" }, keypad("1")],
     ["keypad 0", { key: "Insert", code: "Numpad0" }, keypad("0")],
@@ -51,7 +58,8 @@ test("browser keys become DOS keys", () => {
     ["Alt and a letter stays the browser's", { key: "d", code: "KeyD", altKey: true }, null],
     ["a lone Shift", { key: "Shift", code: "ShiftLeft", shiftKey: true }, null],
     ["a character outside ASCII", { key: "é", code: "Quote" }, null],
-    ["F13", { key: "F13", code: "F13" }, null],
+    // The function keys the programs do not trap stay the browser's.
+    ...["F1", "F3", "F4", "F5", "F6", "F8", "F9", "F12", "F13"].map((f) => [f, { key: f, code: f }, null]),
   ];
   for (const [what, event, expected] of cases) assert.deepEqual(dosEvent(event), expected, what);
 });

@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { gunzipSync, gzipSync } from "node:zlib";
+import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from "node:zlib";
 import { serve } from "../serve.mjs";
 
 const script = fileURLToPath(new URL("../serve.mjs", import.meta.url));
@@ -25,6 +25,9 @@ before(async () => {
   writeFileSync(join(site, "index.html"), "<!DOCTYPE html>\n");
   writeFileSync(join(site, "page.js"), SCRIPT);
   writeFileSync(join(site, "page.js.gz"), gzipSync(SCRIPT));
+  writeFileSync(join(site, "style.css"), SCRIPT);
+  writeFileSync(join(site, "style.css.gz"), gzipSync(SCRIPT));
+  writeFileSync(join(site, "style.css.br"), brotliCompressSync(SCRIPT));
   writeFileSync(join(site, "m.wasm"), Buffer.from([0, 0x61, 0x73, 0x6d]));
   symlinkSync(join(folder, "secret.txt"), join(site, "out.txt"));
   symlinkSync(folder, join(site, "up"));
@@ -93,6 +96,50 @@ test("files with their type, compression and caching", async () => {
   const head = await get("/page.js", {}, "HEAD");
   assert.equal(head.status, 200);
   assert.equal(head.body.length, 0);
+});
+
+test("the copy each Accept-Encoding takes, its weights honoured", async () => {
+  const decode = { br: brotliDecompressSync, gzip: gunzipSync, none: (body) => body };
+  const cases = [
+    // [Accept-Encoding, the coding sent for style.css (.br and .gz beside it)]
+    ["gzip, deflate, br", "br"],
+    ["gzip", "gzip"],
+    ["gzip;q=0, identity", "none"],
+    ["br;q=0, gzip", "gzip"],
+    ["br;q=0.5, gzip;q=0.8", "gzip"],
+    ["GZIP ; Q=1", "gzip"],
+    ["*", "br"],
+    ["*;q=0, gzip", "gzip"],
+    ["*;q=0", "none"],
+    ["identity", "none"],
+    ["", "none"],
+  ];
+  for (const [accept, coding] of cases) {
+    const reply = await get("/style.css", { "accept-encoding": accept });
+    assert.equal(reply.headers["content-encoding"] || "none", coding, `Accept-Encoding: ${accept}`);
+    assert.equal(decode[coding](reply.body).toString(), SCRIPT, `Accept-Encoding: ${accept}`);
+  }
+});
+
+test("If-None-Match: the tag alone, weak, in a list, or any", async () => {
+  const { etag } = (await get("/page.js")).headers;
+  const cases = [
+    [etag, 304],
+    [`W/${etag}`, 304],
+    [`"zz", W/${etag}`, 304],
+    [`W/"zz",${etag}`, 304],
+    ["*", 304],
+    ['"zz"', 200],
+    [`${etag.slice(0, -1)}x"`, 200],
+  ];
+  for (const [tags, status] of cases) {
+    const reply = await get("/page.js", { "if-none-match": tags });
+    assert.equal(reply.status, status, `If-None-Match: ${tags}`);
+    assert.equal(reply.body.length, status === 304 ? 0 : SCRIPT.length);
+  }
+  const zipped = await get("/page.js", { "accept-encoding": "gzip" });
+  assert.notEqual(zipped.headers.etag, etag, "each copy has its own tag");
+  assert.equal((await get("/page.js", { "if-none-match": etag, "accept-encoding": "gzip" })).status, 200);
 });
 
 test("a port in use is one line and exit status 1; a bad port number is refused", () => {

@@ -10,6 +10,8 @@ Size base_size(Aspect aspect) {
   return aspect == Aspect::square ? Size{console::screen_width, console::screen_height} : Size{640, 480};
 }
 
+Size smallest_window(Aspect aspect) { return aspect == Aspect::square ? base_size(aspect) : Size{480, 360}; }
+
 Box letterbox(int window_w, int window_h, Aspect aspect) {
   const Size base = base_size(aspect);
   Box box;

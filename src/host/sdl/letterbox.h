@@ -17,6 +17,10 @@ struct Size {
   int w = 0, h = 0;
 };
 Size base_size(Aspect aspect);
+// The smallest window, where every character of the text still looks unlike every other in every cell:
+// 480x360 at 4:3 (only pixel columns are left out), 640x350 with square pixels (any smaller leaves rows
+// out, and with them what tells some characters apart).
+Size smallest_window(Aspect aspect);
 
 Box letterbox(int window_w, int window_h, Aspect aspect = Aspect::four_by_three);
 

@@ -21,6 +21,7 @@
 
 #include "host/host_link.h"
 #include "host/raster.h"
+#include "host/sdl/display_watchdog.h"
 #include "host/sdl/full_screen.h"
 #include "host/sdl/keys.h"
 #include "host/sdl/letterbox.h"
@@ -44,10 +45,14 @@ constexpr const char* app_id = "org.vesk.Tutorial";
 
 int wake_pipe[2] = {-1, -1};
 
+// How long the display may keep the window's loop waiting before the host gives up on it.
+constexpr std::chrono::seconds display_silence_limit{5};
+
 void on_signal(int signo) {
   const int saved = errno;
   const auto byte = static_cast<unsigned char>(signo);
   [[maybe_unused]] const ssize_t n = write(wake_pipe[1], &byte, 1);
+  DisplayWatchdog::stop_signal(signo);
   errno = saved;
 }
 
@@ -145,6 +150,8 @@ class Window {
                                initial.size.h, flags);
     if (window_ == nullptr) return false;
     set_window_icon(window_);
+    const Size smallest = smallest_window(settings.aspect);
+    SDL_SetWindowMinimumSize(window_, smallest.w, smallest.h);
     full_screen_.emplace(window_);
     if (settings.fullscreen) full_screen_->toggle();
     SDL_ShowWindow(window_);
@@ -165,7 +172,7 @@ class Window {
   // Runs the event loop, waiting on the display connection `display`, the link socket, the program's stderr
   // and the wake pipe together, so that a frame wakes this thread alone. Returns the signal that stopped it,
   // or 0 when the program is gone.
-  int run_on(int display) {
+  int run_on(int display, DisplayWatchdog& watchdog) {
     draw();
     bool display_readable = true;
     for (;;) {
@@ -181,7 +188,10 @@ class Window {
                                     {wake_pipe[0], POLLIN, 0},
                                     {session_.error_pipe, POLLIN, 0}}};
       const nfds_t count = session_.error_pipe >= 0 ? 4 : 3;
-      if (poll(fds.data(), count, wait_ms()) < 0 && errno != EINTR) return 0;
+      watchdog.display_work_ends();
+      const int polled = poll(fds.data(), count, wait_ms());
+      watchdog.display_work_begins();
+      if (polled < 0 && errno != EINTR) return 0;
       display_readable = fds[0].revents != 0;
       if (count == 4 && fds[3].revents) session_.drain_errors();
       if (fds[2].revents & POLLIN) {
@@ -193,13 +203,14 @@ class Window {
 
   // Runs the event loop where the display has no connection to wait on: the link thread forwards what the
   // program sends as events of `user_type`. Returns as run_on does.
-  int run(Uint32 user_type, std::atomic<bool>& frame_pending) {
+  int run(Uint32 user_type, std::atomic<bool>& frame_pending, DisplayWatchdog& watchdog) {
     draw();
     for (;;) {
       SDL_Event event;
-      bool got = false;
       const int wait = wait_ms();
-      got = (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait)) != 0;
+      watchdog.display_work_ends();
+      bool got = (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait)) != 0;
+      watchdog.display_work_begins();
       while (got) {
         if (event.type == user_type) {
           if (event.user.code == frame) {
@@ -283,11 +294,20 @@ class Window {
         send(console::InputEvent{console::InputEvent::Kind::quit, 0, 0, 0, 0, 0});
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surface_ = nullptr;  // SDL makes a new one
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          surface_ = nullptr;  // SDL makes a new one
+          keep_smallest_size(event.window.data1, event.window.data2);
+        }
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED) {
           dirty_ = true;
           whole_ = true;
+        }
+        break;
+      case SDL_SYSWMEVENT:
+        if (full_screen_->system_event(*event.syswm.msg)) {
+          surface_ = nullptr;
+          dirty_ = whole_ = true;
         }
         break;
       case SDL_KEYDOWN: {
@@ -324,6 +344,14 @@ class Window {
       default:
         break;
     }
+  }
+
+  // A window manager keeps the window from getting smaller than its smallest size; without one, the window
+  // goes back to it itself.
+  void keep_smallest_size(int w, int h) {
+    const Size smallest = smallest_window(session_.settings.aspect);
+    if ((w >= smallest.w && h >= smallest.h) || has_window_manager(window_)) return;
+    SDL_SetWindowSize(window_, std::max(w, smallest.w), std::max(h, smallest.h));
   }
 
   void toggle_fullscreen() {
@@ -572,6 +600,9 @@ HostEnd run(Session& session) {
     SDL_Quit();
     return HostEnd{false, 0};
   }
+  // Watches to the end, SDL_Quit included: closing the window talks to the display too.
+  DisplayWatchdog watchdog(session.program, display_silence_limit);
+  watchdog.display_work_begins();
   HostEnd end;
   {
     Window window(session);
@@ -586,11 +617,11 @@ HostEnd run(Session& session) {
       sigemptyset(&action.sa_mask);
       for (std::size_t i = 0; i < stop_signals.size(); ++i) sigaction(stop_signals[i], &action, &previous[i]);
       if (const int display = window.display_connection(); display >= 0) {
-        end.signal = window.run_on(display);
+        end.signal = window.run_on(display, watchdog);
       } else {
         std::atomic<bool> frame_pending{false};
         std::thread reader(link_thread, std::ref(session), user_type, std::ref(frame_pending));
-        end.signal = window.run(user_type, frame_pending);
+        end.signal = window.run(user_type, frame_pending, watchdog);
         const unsigned char done = 0;
         [[maybe_unused]] const ssize_t n = write(wake_pipe[1], &done, 1);
         reader.join();

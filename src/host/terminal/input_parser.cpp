@@ -116,11 +116,11 @@ std::optional<InputEvent> reported_key(int code, int shifted, int modifiers, boo
 // "CSI ? ..." and "CSI > ..." sequences: the terminal's answers to the host's queries.
 std::optional<TerminalReply> reply(std::string_view params, char final) {
   using Kind = TerminalReply::Kind;
-  if (params[0] == '?' && final == 'u') return TerminalReply{Kind::keyboard_protocol, numbers(params.substr(1))[0]};
-  if (params[0] == '?' && final == 'c') return TerminalReply{Kind::device_attributes, 0};
+  if (params[0] == '?' && final == 'u') return TerminalReply{Kind::keyboard_protocol, numbers(params.substr(1))[0], {}};
+  if (params[0] == '?' && final == 'c') return TerminalReply{Kind::device_attributes, 0, {}};
   if (params[0] == '>' && final == 'm') {
     const auto f = fields(params.substr(1));
-    if (field(f, 0, 0, 0) == 4) return TerminalReply{Kind::modify_other_keys, field(f, 1, 0, 0)};
+    if (field(f, 0, 0, 0) == 4) return TerminalReply{Kind::modify_other_keys, field(f, 1, 0, 0), {}};
   }
   return std::nullopt;
 }
@@ -246,6 +246,22 @@ Sequence control_sequence(std::string_view s) {
   return sequence;
 }
 
+// `s` starts with "ESC P": a device control string, up to the string terminator ESC \ (or BEL, as some send).
+// The one the host asks for is the terminal's name and version (XTVERSION), "DCS > | text ST".
+Sequence control_string(std::string_view s) {
+  std::size_t end = 2;
+  while (end < s.size() && end < longest_sequence && s[end] != '\a' && !(s[end] == 0x1B && end + 1 < s.size())) ++end;
+  if (end >= longest_sequence) return Sequence{end, std::nullopt};
+  if (end == s.size()) return incomplete;
+  const std::size_t terminator = s[end] == '\a' ? 1 : 2;
+  if (terminator == 2 && s[end + 1] != '\\') return Sequence{end, std::nullopt};  // broken off by another sequence
+  Sequence sequence{end + terminator, std::nullopt};
+  const std::string_view body = s.substr(2, end - 2);
+  if (body.starts_with(">|"))
+    sequence.reply = TerminalReply{TerminalReply::Kind::terminal_version, 0, std::string(body.substr(2))};
+  return sequence;
+}
+
 // `s` starts with "ESC O".
 Sequence single_shift(std::string_view s) {
   if (s.size() < 3) return incomplete;
@@ -295,6 +311,8 @@ ParsedInput parse_input(std::string_view bytes, bool settled) {
         sequence = control_sequence(rest);
       } else if (rest.size() >= 2 && rest[1] == 'O') {
         sequence = single_shift(rest);
+      } else if (rest.size() >= 2 && rest[1] == 'P') {
+        sequence = control_string(rest);
       } else if (rest.size() >= 2) {
         const std::optional<InputEvent> function = escape_function_key(rest[1]);
         sequence = function ? Sequence{2, function} : Sequence{1, key(27)};

@@ -14,11 +14,13 @@
 // xterm's modifyOtherKeys reports modified keys as CSI 27 ; mod ; key ~. Keys so
 // reported are made from the key and Shift alone, whatever the terminal's own
 // Caps Lock and Num Lock say: the console applies the tutorial's. The answers to
-// the host's queries (keyboard protocol, modifyOtherKeys, device attributes)
-// come back among the keys and are picked out here too.
+// the host's queries (terminal name and version, keyboard protocol,
+// modifyOtherKeys, device attributes) come back among the keys and are picked
+// out here too.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,12 +31,14 @@ namespace host::terminal {
 // An answer of the terminal to one of the host's queries.
 struct TerminalReply {
   enum class Kind {
+    terminal_version,   // DCS > | text ST: the terminal's name and version; text: as it says them
     keyboard_protocol,  // CSI ? flags u: the progressive keyboard protocol is there; value: its flags
     modify_other_keys,  // CSI > 4 ; level m: xterm's modifyOtherKeys is there; value: its level
     device_attributes,  // CSI ? ... c: the answer to the last query, so every other answer came before it
   };
   Kind kind;
   int value = 0;
+  std::string text;
 };
 
 struct ParsedInput {

@@ -174,7 +174,10 @@ std::uint32_t terminal_colour(ColourDepth depth, std::uint32_t rgb) {
     case ColourDepth::indexed256:
       return static_cast<std::uint32_t>(nearest_indexed(rgb));
     case ColourDepth::ansi16:
+    case ColourDepth::ansi8:
       return static_cast<std::uint32_t>(nearest_ansi(rgb));
+    case ColourDepth::monochrome:
+      break;
   }
   return rgb;
 }
@@ -201,16 +204,18 @@ TerminalFeatures terminal_features(const std::function<const char*(const char*)>
   return features;
 }
 
-ColourDepth choose_colour_depth(const char* vesk_colours, const char* colorterm) {
+ColourDepth choose_colour_depth(const char* vesk_colours, const char* colorterm, const TerminalEntry& entry) {
   if (vesk_colours != nullptr) {
     if (std::strcmp(vesk_colours, "24bit") == 0) return ColourDepth::rgb24;
     if (std::strcmp(vesk_colours, "256") == 0) return ColourDepth::indexed256;
     if (std::strcmp(vesk_colours, "16") == 0) return ColourDepth::ansi16;
   }
-  if (colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
-    return ColourDepth::rgb24;
-  }
-  return ColourDepth::indexed256;
+  if (entry.colours < 8) return ColourDepth::monochrome;
+  const bool says_truecolor =
+      colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
+  if (entry.direct_colour || says_truecolor) return ColourDepth::rgb24;
+  if (entry.colours >= 256) return ColourDepth::indexed256;
+  return entry.colours >= 16 ? ColourDepth::ansi16 : ColourDepth::ansi8;
 }
 
 Renderer::Renderer(ColourDepth depth, bool steady_cursor, TerminalFeatures features)
@@ -248,9 +253,13 @@ void Renderer::compose_row(const console::VideoMemory& vm, int row, const std::a
     std::uint32_t fg = 0, bg = 0;
     const bool picture = graphics && (cell.code == blank || cell.code == 0);
     if (picture) {
+      // Without colours a half is lit where it has any ink.
+      auto half = [&](std::uint8_t attribute) {
+        return depth_ != ColourDepth::monochrome ? colour[attribute] : attribute != 0 ? 0xFFFFFFU : 0U;
+      };
       code = upper_half_block;
-      fg = colour[dominant(vm, row * glyph_height, col * glyph_width)];
-      bg = colour[dominant(vm, row * glyph_height + glyph_height / 2, col * glyph_width)];
+      fg = half(dominant(vm, row * glyph_height, col * glyph_width));
+      bg = half(dominant(vm, row * glyph_height + glyph_height / 2, col * glyph_width));
     } else {
       fg = colour[cell.fg & 15];
       bg = colour[cell.bg & 15];

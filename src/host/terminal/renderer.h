@@ -1,7 +1,8 @@
 // Drawing the video memory on an ANSI terminal, one character cell per screen cell.
 //
 // The renderer turns the screen into the look of each terminal cell (CP437 characters as
-// their Unicode equivalents, colours in 24-bit, or the nearest of 256 or 16 colours), and
+// their Unicode equivalents, colours in 24-bit, or the nearest of 256, 16 or 8 colours, or
+// bold, underline and reverse video where the terminal has none), and
 // writes only what differs from what the terminal shows, as cheaply as it can: rows that
 // moved (a scrolled window) are moved with line delete/insert, runs of blanks erased where
 // the terminal fills erasures with the background, runs of one character repeated where it
@@ -25,11 +26,13 @@
 
 #include "console/video_memory.h"
 #include "host/terminal/renderer_painter.h"
+#include "host/terminal/terminal_info.h"
 
 namespace host::terminal {
 
-// VESK_COLOURS (24bit, 256, 16) decides; else COLORTERM saying truecolor or 24bit gives 24-bit, anything else 256.
-ColourDepth choose_colour_depth(const char* vesk_colours, const char* colorterm);
+// VESK_COLOURS (24bit, 256, 16) decides; else the terminal's `entry`: fewer than 8 colours none, direct colour
+// or COLORTERM saying truecolor or 24bit 24-bit, else the most of 256, 16 and 8 that it has.
+ColourDepth choose_colour_depth(const char* vesk_colours, const char* colorterm, const TerminalEntry& entry);
 
 // The colour value a depth writes for 0xRRGGBB: the colour itself in 24-bit, else the index of the nearest of
 // the 256 or 16 colours.

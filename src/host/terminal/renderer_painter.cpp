@@ -31,10 +31,30 @@ const std::string& shortest(const std::string& a, const std::string& b) { return
 
 bool ascii(std::uint8_t code) { return code >= 0x20 && code < 0x7F; }
 
+// Without colours: a light background (black text on white, as the highlights and fields are) in reverse video,
+// any other that is not black (a coloured panel) underlined, and text in a bright colour (a channel at full
+// strength) on a dark background in bold.
+std::string monochrome_attributes(std::uint32_t fg, std::uint32_t bg) {
+  auto luma = [](std::uint32_t rgb) {
+    return (299 * (rgb >> 16 & 0xFF) + 587 * (rgb >> 8 & 0xFF) + 114 * (rgb & 0xFF)) / 1000;
+  };
+  auto bright = [](std::uint32_t rgb) {
+    return (rgb >> 16 & 0xFF) == 0xFF || (rgb >> 8 & 0xFF) == 0xFF || (rgb & 0xFF) == 0xFF;
+  };
+  if (luma(bg) >= 110) return "0;7";
+  std::string out = "0";
+  if (bright(fg)) out += ";1";
+  if (bg != 0) out += ";4";
+  return out;
+}
+
 }  // namespace
 
 Painter::Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows)
-    : depth_(depth), features_(features), rows_(rows), cols_(cols), term_rows_(term_rows) {}
+    : depth_(depth), features_(features), rows_(rows), cols_(cols), term_rows_(term_rows) {
+  // What an erasure fills with under reverse video or underline differs between terminals: blanks are written.
+  if (depth == ColourDepth::monochrome) features_.erase_in_colour = false;
+}
 
 std::string Painter::colour_part(std::uint32_t value, bool background) const {
   switch (depth_) {
@@ -47,12 +67,27 @@ std::string Painter::colour_part(std::uint32_t value, bool background) const {
       const int n = static_cast<int>(value);
       return std::to_string(n < 8 ? (background ? 40 : 30) + n : (background ? 100 : 90) + n - 8);
     }
+    case ColourDepth::ansi8: {
+      const int n = static_cast<int>(value);
+      if (background) return std::to_string(40 + (n & 7));
+      // Bold goes on with the bright colours and off with the others (unknown at first: off).
+      const bool was_bright = pen_fg_ && *pen_fg_ >= 8;
+      const bool was_dark = pen_fg_ && *pen_fg_ < 8;
+      return (n >= 8 ? (was_bright ? "" : "1;") : (was_dark ? "" : "22;")) + std::to_string(30 + (n & 7));
+    }
+    case ColourDepth::monochrome:
+      break;
   }
   return {};
 }
 
 std::string Painter::sgr(std::optional<std::uint32_t> fg, std::optional<std::uint32_t> bg) const {
   if (!fg && !bg) return {};
+  if (depth_ == ColourDepth::monochrome) {
+    const std::string now = monochrome_attributes(fg.value_or(pen_fg_.value_or(0)), bg.value_or(pen_bg_.value_or(0)));
+    const bool same = pen_fg_ && pen_bg_ && now == monochrome_attributes(*pen_fg_, *pen_bg_);
+    return same ? std::string() : "\x1b[" + now + "m";
+  }
   std::string out = "\x1b[";
   if (fg) out += colour_part(*fg, false);
   if (fg && bg) out += ';';

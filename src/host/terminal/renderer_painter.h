@@ -21,7 +21,9 @@
 
 namespace host::terminal {
 
-enum class ColourDepth { rgb24, indexed256, ansi16 };
+// How the terminal shows colours: 24-bit, the 256 indexed or the 16 or 8 ANSI colours (of 8, the bright
+// foregrounds in bold), or none at all: there each cell's colours become bold, underline and reverse video.
+enum class ColourDepth { rgb24, indexed256, ansi16, ansi8, monochrome };
 
 // What the terminal does beyond a VT100's cursor moves, line insert/delete and character erase.
 struct TerminalFeatures {

@@ -16,10 +16,12 @@
 
 #include "console/console.h"
 #include "host/host_link.h"
+#include "host/message.h"
 #include "host/raster.h"
 #include "host/terminal/input_parser.h"
 #include "host/terminal/renderer.h"
 #include "host/terminal/terminal_modes.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace host::terminal {
 
@@ -90,7 +92,8 @@ class Tty {
     raw.c_cc[VTIME] = 0;
     tcsetattr(fd_, TCSADRAIN, &raw);
   }
-  void cooked() { tcsetattr(fd_, TCSADRAIN, &saved_); }
+  // The modes as found; whatever the terminal sent that was not read is dropped, not left for the shell.
+  void cooked() { tcsetattr(fd_, TCSAFLUSH, &saved_); }
 
   void write_all(std::string_view bytes) const {
     while (!bytes.empty()) {
@@ -115,11 +118,11 @@ class Tty {
 
 class TerminalHost {
  public:
-  TerminalHost(Session& session, Tty& tty)
+  TerminalHost(Session& session, Tty& tty, const TerminalEntry& entry)
       : session_(session),
         tty_(tty),
-        renderer_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM")), session.settings.no_blink,
-                  terminal_features(std::getenv)) {}
+        renderer_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM"), entry),
+                  session.settings.no_blink, terminal_features(std::getenv)) {}
 
   HostEnd run() {
     enter();
@@ -158,19 +161,33 @@ class TerminalHost {
     save_restore();
     tty_.raw();
     std::string out = enter_sequence();
-    out += queried_ ? key_reports_on(key_reports_) : capability_queries(std::getenv("TERM"));
+    if (queried_) {
+      out += key_reports_on(key_reports_);
+    } else {
+      out += identity_queries(std::getenv("TERM"));
+      answers_awaited_ = 1;
+    }
     queried_ = true;
     tty_.write_all(out);
     title_flags_.reset();
     entered_ = true;
   }
 
+  // The terminal as it was found, with the answers to every query that is still out read first (they would
+  // otherwise be typed into the shell).
   void leave() {
     if (!entered_) return;
+    entered_ = false;
     tty_.write_all(leave_sequence(key_reports_, modify_level_));
+    if (answers_awaited_ > 0 && !tty_gone_) {
+      read_answers(tty_.fd(), answer_wait_ms, [&](const TerminalReply& reply) {
+        take_reply(reply);
+        return answers_awaited_ == 0;
+      });
+    }
+    pending_.clear();
     tty_.cooked();
     if (session_.terminal_restore != nullptr) session_.terminal_restore->clear();
-    entered_ = false;
   }
 
   // Tells the program how to put the terminal back, should this host be killed.
@@ -253,9 +270,14 @@ class TerminalHost {
            key_reports_ != KeyReports::protocol;
   }
 
-  // The answers to the start-up queries: the device attributes come last, so with them the choice is made.
+  // The answers to the start-up queries: the device attributes come last, so with them the choice is made, or
+  // for an xterm without the keyboard protocol its modifyOtherKeys asked about first. Left (suspended or at the
+  // end), the host only reads them.
   void take_reply(const TerminalReply& reply) {
     switch (reply.kind) {
+      case TerminalReply::Kind::terminal_version:
+        named_xterm_ = reply.text.starts_with("XTerm(");
+        break;
       case TerminalReply::Kind::keyboard_protocol:
         protocol_offered_ = true;
         break;
@@ -263,7 +285,14 @@ class TerminalHost {
         modify_offered_ = reply.value;
         break;
       case TerminalReply::Kind::device_attributes:
-        if (decided_) break;
+        if (answers_awaited_ > 0) --answers_awaited_;
+        if (decided_ || answers_awaited_ > 0) break;
+        if (named_xterm_ && !protocol_offered_ && !modify_asked_ && entered_) {
+          modify_asked_ = true;
+          answers_awaited_ = 1;
+          tty_.write_all(modify_other_keys_query());
+          break;
+        }
         decided_ = true;
         if (protocol_offered_) {
           key_reports_ = KeyReports::protocol;
@@ -328,8 +357,8 @@ class TerminalHost {
       renderer_.invalidate();
       dirty_ = true;
     } else {
-      tty_.write_all("\x1b[0m\x1b[?25l\x1b[2J\x1b[HPlease enlarge the terminal\r\nto at least 80x" +
-                     std::to_string(smallest_rows) + ".");
+      const std::string message = "Please enlarge the terminal to at least 80x" + std::to_string(smallest_rows) + ".";
+      tty_.write_all("\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + fit_to_width(message, size.cols, true));
       blinking_ = false;
     }
   }
@@ -356,6 +385,9 @@ class TerminalHost {
   bool entered_ = false;
   bool queried_ = false;               // the capability queries went out
   bool decided_ = false;               // their answers are in
+  int answers_awaited_ = 0;            // device attributes asked for and not yet answered
+  bool named_xterm_ = false;           // XTVERSION named xterm
+  bool modify_asked_ = false;          // its modifyOtherKeys was asked about
   bool protocol_offered_ = false;      // the keyboard protocol answered
   std::optional<int> modify_offered_;  // modifyOtherKeys answered, at this level
   KeyReports key_reports_ = KeyReports::plain;
@@ -381,13 +413,10 @@ bool available() {
   return isatty(STDOUT_FILENO) != 0;
 }
 
-bool can_place_text(const char* term) {
-  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0 && std::strcmp(term, "unknown") != 0;
-}
-
 HostEnd run(Session& session) {
   Tty tty;
-  if (!can_place_text(std::getenv("TERM"))) return HostEnd{false, 0};
+  const std::optional<TerminalEntry> entry = look_up_terminal(std::getenv("TERM"));
+  if (!entry || !entry->places_text) return HostEnd{false, 0};
   if (!tty.open() || pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return HostEnd{false, 0};
   std::array<struct sigaction, watched_signals.size()> previous{};
   struct sigaction action {};
@@ -396,7 +425,7 @@ HostEnd run(Session& session) {
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < watched_signals.size(); ++i) sigaction(watched_signals[i], &action, &previous[i]);
 
-  const HostEnd end = TerminalHost(session, tty).run();
+  const HostEnd end = TerminalHost(session, tty, *entry).run();
 
   for (std::size_t i = 0; i < watched_signals.size(); ++i) sigaction(watched_signals[i], &previous[i], nullptr);
   ::close(signal_pipe[0]);

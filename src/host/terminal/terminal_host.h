@@ -19,10 +19,6 @@ namespace host::terminal {
 // A terminal host can run: /dev/tty opens and standard output is a terminal.
 bool available();
 
-// TERM (`term`) names a terminal that can place text on the screen: not "dumb", "unknown", empty or unset.
-// The host speaks the ANSI sequences every other terminal of today understands.
-bool can_place_text(const char* term);
-
 // Runs until the program is gone (its end of the link closed) or a signal stops the host.
 HostEnd run(Session& session);
 

@@ -15,10 +15,12 @@ constexpr const char* protocol_pop = "\x1b[<u";
 
 }  // namespace
 
-std::string capability_queries(const char* term) {
+std::string identity_queries(const char* term) {
   const bool linux_console = term != nullptr && std::string_view(term).starts_with("linux");
-  return linux_console ? "\x1b[?u\x1b[c" : "\x1b[?u\x1b[?4m\x1b[c";
+  return linux_console ? "\x1b[?u\x1b[c" : "\x1b[>0q\x1b[?u\x1b[c";
 }
+
+std::string modify_other_keys_query() { return "\x1b[?4m\x1b[c"; }
 
 std::string enter_sequence() { return "\x1b[22;0t\x1b[?1049h\x1b[?7l\x1b[?1l\x1b>\x1b[?25l\x1b[0m\x1b[2J"; }
 

@@ -14,10 +14,14 @@ enum class KeyReports {
   modify_other_keys,  // xterm's modifyOtherKeys: modified keys unambiguous
 };
 
-// Asked once at the start, in this order: the keyboard protocol, modifyOtherKeys, and the primary device
-// attributes last, which every terminal answers, so that its answer says the others will not come. The Linux
-// console (TERM `term` linux) is not asked about modifyOtherKeys: there that query sets the mouse pointer's look.
-std::string capability_queries(const char* term);
+// Asked once at the start, in this order: the terminal's name and version (XTVERSION), the keyboard protocol,
+// and the primary device attributes last, which every terminal answers, so that its answer says the others
+// will not come. The Linux console (TERM `term` linux) is asked only the last two: it has no XTVERSION.
+std::string identity_queries(const char* term);
+// Asked next, only of a terminal that named itself xterm and has no keyboard protocol: its modifyOtherKeys
+// level, then the device attributes again. Other terminals get it wrong (kitty logs a parse error, the Linux
+// console sets the mouse pointer's look).
+std::string modify_other_keys_query();
 
 // Alternate screen, no line wrap, numeric keypad and normal cursor keys, cursor hidden, screen cleared, and
 // the terminal's title saved on its title stack.

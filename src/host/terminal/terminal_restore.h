@@ -10,9 +10,20 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
+#include "host/terminal/input_parser.h"
+
 namespace host::terminal {
+
+// How long leaving waits for the answers to the queries still out; a terminal that has not answered by then
+// is taken never to.
+inline constexpr int answer_wait_ms = 200;
+
+// Reads the terminal `fd` (in raw mode) for the answers to queries, passing each to `take` until it returns
+// true or `wait_ms` have passed; keys that come meanwhile are dropped. False when it gave up waiting.
+bool read_answers(int fd, int wait_ms, const std::function<bool(const TerminalReply&)>& take);
 
 struct TerminalRestore {
   std::atomic<std::uint32_t> leave_length{0};  // bytes of `leave`; 0: nothing to restore
@@ -25,7 +36,9 @@ struct TerminalRestore {
   void clear() { leave_length.store(0, std::memory_order_release); }
 };
 
-// The program, once the host is gone: puts the terminal back as `restore` says and tells so in one line.
+// The program, once the host is gone: puts the terminal back as `restore` says and tells so in one line. The
+// answers to queries the host sent may still be on their way: while the terminal is still its own, it asks for
+// the device attributes, which the terminal answers after every earlier query, and drops what comes before.
 // Does nothing when there is nothing to restore (the host had no terminal, or restored it).
 void restore_after_host(TerminalRestore& restore);
 

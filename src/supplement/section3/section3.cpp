@@ -84,6 +84,7 @@ void section3_main(console::Console& con) {
   one_minute_screen_after_editing(con, state);
   edit_log_note(con);
   closing_panel(con);
+  con.mark_section_done(3);
 
   // "M" hands over to the main menu inside the prompt; "C" goes on into section 4.
   if (choice_prompt(con, "MC") == 'C') {

@@ -199,6 +199,7 @@ void phone(console::Console& con, const SectionState& state) {
              "          (M) if you wish to review any of the other    ",
              "              sections again, or                        ",
              "          (E) to end the program                        "});
+  con.mark_section_done(4);
   if (choice_prompt(con, "ME") == 'M') return_to_main_menu(con);
   con.clear_screen();
   shared::closing_screen(con, shared::ClosingCredits::two);

@@ -1,0 +1,21 @@
+// What the terminal database (terminfo, through ncurses' libtinfo) says of a terminal type: whether it can
+// place text anywhere on the screen, and its colours. The entries are the system's own (with TERMINFO,
+// TERMINFO_DIRS and ~/.terminfo as ncurses looks them up), so a terminal that brings its own entry is known by
+// what it says of itself.
+#pragma once
+
+#include <optional>
+
+namespace host::terminal {
+
+struct TerminalEntry {
+  bool places_text = false;    // it has cursor addressing and is not a hardcopy terminal
+  int colours = 0;             // how many colours it has; 0 for none
+  bool direct_colour = false;  // colours are given as RGB (the RGB or Tc flag, or 2^24 colours)
+  bool operator==(const TerminalEntry&) const = default;
+};
+
+// The entry for `term`; nullopt when TERM is unset or empty or the database has no entry for it.
+std::optional<TerminalEntry> look_up_terminal(const char* term);
+
+}  // namespace host::terminal
