@@ -99,6 +99,7 @@ if command -v emcc >/dev/null && command -v node >/dev/null && command -v chromi
       const pass = m.cpu <= limit && m.cpu <= 1.5 * m.floor;
       console.log(`RESULT|page, idle, ${wait}|${limit} % and 1.5x the floor|${m.cpu.toFixed(3)} % (floor ${m.floor.toFixed(3)} %, ${(m.cpu / m.floor).toFixed(2)}x)|${pass ? "pass" : "MISS"}`);
       console.log(`RESULT|page, timer wake-ups, ${wait}|reported|${total} /s (${sources}); floor page ${m.floorWakeups} /s|-`);
+      if (m.browser !== null) console.log(`RESULT|page, whole browser (every process), ${wait}|reported|${m.browser.toFixed(3)} %|-`);
     }' "$timing" "$wakeups" >>"$log" 2>&1
 else
   echo "page: not measured (no emscripten, node or chromium, or the page did not build: see $build/bench-web-build.log)" >>"$log"

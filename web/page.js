@@ -31,26 +31,37 @@ const VERSIONED = VERSION ? `?v=${VERSION}` : "";
 // In alphabetical order: a grid of finger-sized keys, as many across as the space takes.
 const TYPING_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
+// A running audio context renders silence all the time it has nothing to play:
+// the speaker's is suspended a while after the last tone, as a PC speaker rests.
+const SPEAKER_REST_MS = 4000;
+
 class Speaker {
   constructor() {
     this.context = null;
     this.voice = null;
+    this.restTimer = null;
+    this.resting = false; // suspended by restAfter, not by the browser
   }
 
   // Browsers keep audio muted until the person using the page pressed a key or clicked.
   unlock() {
     if (this.context) {
-      if (this.context.state === "suspended") this.context.resume();
+      if (this.context.state === "suspended" && !this.resting) this.context.resume();
       return;
     }
     const AudioContext = window.AudioContext || window.webkitAudioContext;
-    if (AudioContext) this.context = new AudioContext();
+    if (!AudioContext) return;
+    this.context = new AudioContext();
+    this.restAfter(SPEAKER_REST_MS);
   }
 
   tone(frequency, ms) {
     this.stop();
     if (!this.context || frequency <= 0 || frequency === 32767 || ms <= 0) return;
     const ctx = this.context;
+    if (ctx.state === "suspended") ctx.resume();
+    this.resting = false;
+    this.restAfter(ms + SPEAKER_REST_MS);
     const start = ctx.currentTime;
     const end = start + ms / 1000;
     const oscillator = ctx.createOscillator();
@@ -66,6 +77,15 @@ class Speaker {
     oscillator.start(start);
     oscillator.stop(end + 0.01);
     this.voice = { oscillator, gain };
+  }
+
+  restAfter(ms) {
+    clearTimeout(this.restTimer);
+    this.restTimer = setTimeout(() => {
+      this.restTimer = null;
+      this.resting = true;
+      this.context.suspend();
+    }, ms);
   }
 
   stop() {

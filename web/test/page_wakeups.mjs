@@ -3,13 +3,16 @@
 // main menu, and an ENTER prompt of section 2 on the one-minute screen (the clock
 // line ticks). At each: every setTimeout, setInterval and requestAnimationFrame
 // callback that runs is counted, by who asked for it (the program's waits, the
-// blink timer, frames, or anything else), and the main thread's task time
-// (Chromium's TaskDuration) gives the share of a core. Beside each, the floor: a
-// bare page that only wakes on a timer as often a second as the page did there,
-// measured the same way in the same browser.
+// blink timer, frames, or anything else), with the whole browser's share of a core
+// (every process and thread); then the main thread's task time (Chromium's
+// TaskDuration) gives the page's share of a core, measured with the counting off.
+// Beside it, over the same seconds, the floor: a bare page that only wakes on a
+// timer as often a second as the page did there, measured the same way in the same
+// browser.
 // VESK_PROFILE=1 also traces each wait (devtools.timeline, toplevel) and prints to
 // stderr where the main thread's time went, by trace event.
 // Prints one JSON line: node page_wakeups.mjs <site> [seconds]
+import { readFileSync, readdirSync } from "node:fs";
 import { openBrowser } from "./browser.mjs";
 import { countTimers } from "./timer_counts.mjs";
 
@@ -21,6 +24,46 @@ const profile = !!process.env.VESK_PROFILE;
 const taskTime = async (cdp) => {
   const { metrics } = await cdp.send("Performance.getMetrics");
   return metrics.find((m) => m.name === "TaskDuration").value;
+};
+
+// CPU time in seconds so far of every thread of the browser's processes (this process's descendants),
+// from Linux's schedstat; null where there is no /proc.
+const browserTime = () => {
+  const parents = new Map();
+  try {
+    for (const pid of readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
+      try {
+        const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+        parents.set(Number(pid), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+      } catch {
+        // ended meanwhile
+      }
+    }
+  } catch {
+    return null;
+  }
+  const ours = new Set([process.pid]);
+  for (let grown = true; grown; ) {
+    grown = false;
+    for (const [pid, parent] of parents) {
+      if (!ours.has(pid) && ours.has(parent)) {
+        ours.add(pid);
+        grown = true;
+      }
+    }
+  }
+  ours.delete(process.pid);
+  let ns = 0;
+  for (const pid of ours) {
+    try {
+      for (const tid of readdirSync(`/proc/${pid}/task`)) {
+        ns += Number(readFileSync(`/proc/${pid}/task/${tid}/schedstat`, "utf8").split(" ")[0]);
+      }
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return ns / 1e9;
 };
 
 // Runs `wait` (ms) under a trace and prints the trace events' own time by name, the longest first.
@@ -50,12 +93,14 @@ const traced = async (cdp, wait, name) => {
   console.error(`${name}, ${wait / 1000} s traced:\n${lines.join("\n")}`);
 };
 
-// What `page` costs over `seconds`: the share of a core its main thread takes.
-const share = async (cdp) => {
-  const from = await taskTime(cdp);
+// The share of a core that each CDP session's main thread takes over `seconds`, all measured together.
+const shares = async (sessions) => {
+  const from = await Promise.all(sessions.map(taskTime));
   const start = Date.now();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  return (100 * (await taskTime(cdp) - from)) / ((Date.now() - start) / 1000);
+  const to = await Promise.all(sessions.map(taskTime));
+  const elapsed = (Date.now() - start) / 1000;
+  return sessions.map((_, i) => (100 * (to[i] - from[i])) / elapsed);
 };
 
 const browser = await openBrowser(site);
@@ -73,11 +118,19 @@ try {
   const rows = () => page.evaluate(() => window.veskScreenText());
   const until = (test) => page.waitForFunction(test, null, { timeout: 20000, polling: 50 });
   const measure = async (name) => {
-    // The screen settles, and the program's key reads slow down to its clock: they keep the pace
-    // of frames for the first half second with nothing new, as in the native benchmarks' 2 s.
-    await page.waitForTimeout(2000);
+    // The screen settles, the program's key reads slow down to its clock (they keep the pace of
+    // frames for the first half second with nothing new) and the speaker rests (4 s after its last
+    // tone or the first key): 5 s.
+    await page.waitForTimeout(5000);
+    // First the wake-ups, counted by who asked for them, and the time of the whole browser (its
+    // every process and thread: the audio's and the compositor's too) while the floor page sleeps.
     const before = await page.evaluate(() => window.veskTimerCounts());
-    const cpu = await share(cdp);
+    const browserFrom = browserTime();
+    const start = Date.now();
+    await page.waitForTimeout(seconds * 1000);
+    const browserTo = browserTime();
+    const elapsed = (Date.now() - start) / 1000;
+    const browserShare = browserFrom === null ? null : (100 * (browserTo - browserFrom)) / elapsed;
     const after = await page.evaluate(() => window.veskTimerCounts());
     const perSecond = {};
     let total = 0;
@@ -86,8 +139,9 @@ try {
       if (d > 0) perSecond[from] = Number(d.toFixed(2));
       total += d;
     }
-    if (profile) await traced(cdp, seconds * 1000, name);
-    // The floor: a bare page woken by a timer as often a second.
+    // Then the time, with the counting off, and over the same seconds the floor: a bare page
+    // woken by a timer as often a second.
+    await page.evaluate(() => window.veskCountTimers(false));
     await floorPage.evaluate((hz) => {
       clearTimeout(window.floorTimer);
       window.floorTicks = 0;
@@ -99,13 +153,16 @@ try {
     }, total);
     await floorPage.waitForTimeout(1000);
     const ticksBefore = await floorPage.evaluate(() => window.floorTicks);
-    const floor = await share(floorCdp);
+    const [cpu, floor] = await shares([cdp, floorCdp]);
     const floorWakeups = ((await floorPage.evaluate(() => window.floorTicks)) - ticksBefore) / seconds;
     await floorPage.evaluate(() => clearTimeout(window.floorTimer));
+    if (profile) await traced(cdp, seconds * 1000, name);
+    await page.evaluate(() => window.veskCountTimers(true));
     result[name] = {
       cpu: Number(cpu.toFixed(4)),
       floor: Number(floor.toFixed(4)),
       floorWakeups: Number(floorWakeups.toFixed(2)),
+      browser: browserShare === null ? null : Number(browserShare.toFixed(3)),
       wakeups: { total: Number(total.toFixed(2)), ...perSecond },
     };
   };
