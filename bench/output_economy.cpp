@@ -261,15 +261,34 @@ class Recorder {
     return false;
   }
 
+  // Waits until the video memory shows `screen` on `rows`. A screen that comes otherwise (where it depends on
+  // the time of day) is given up once those rows have stood still for 8 s, longer than any of the lessons'
+  // pauses: false then, and after a minute.
   bool wait_for(const Screen& screen, const std::vector<int>& rows) {
+    auto shown = [&] {
+      std::string codes;
+      if (const console::VideoMemory* v = run_.video())
+        for (int r : rows)
+          for (const console::Cell& cell : v->cells[r]) codes += static_cast<char>(cell.code);
+      return codes;
+    };
     auto there = [&] {
       const console::VideoMemory* v = run_.video();
       return v != nullptr &&
              std::all_of(rows.begin(), rows.end(), [&](int r) { return screen.row_text_equals(*v, r); });
     };
     const Steady::time_point limit = Steady::now() + std::chrono::seconds(60);
-    while (!there() && Steady::now() < limit)
+    std::string last = shown();
+    Steady::time_point still_since = Steady::now();
+    while (!there() && Steady::now() < limit) {
       if (!pump(20)) return false;
+      if (std::string now = shown(); now != last) {
+        last = std::move(now);
+        still_since = Steady::now();
+      } else if (Steady::now() - still_since > std::chrono::seconds(8)) {
+        break;
+      }
+    }
     return there();
   }
 
@@ -349,7 +368,7 @@ void walk(const Depth& depth, double reading) {
       std::getenv("VESK_BENCH_KEYS") ? std::strtoul(std::getenv("VESK_BENCH_KEYS"), nullptr, 10) : road.keys.size();
   for (; typed < std::min(keys, road.keys.size()); ++typed) {
     // A screen may differ from the road's where it depends on the time of day (the hourly groups
-    // of a report's remarks): after a minute the key is typed all the same.
+    // of a report's remarks): once it stands still the key is typed all the same.
     if (!recorder.wait_for(road.screens[typed], road.rows[typed])) {
       if (recorder.gone()) break;
       print_difference(road.screens[typed], road.rows[typed], run.video(), typed);
