@@ -1,22 +1,36 @@
 // Bytes the terminal host writes for a whole walk through the tutorial, against
 // ncurses drawing the same screens.
 //
-// The walk (title to closing screen through all four sections, as the end-to-end
-// walk types it) runs on the scripted device with the clock running as a trainee's:
-// each key comes a given reading time (1 s and 8 s) after its screen is complete
-// (after the lesson's drawing and animation, found in a first walk). The frames are
-// those the terminal host draws: one at every present() and one at every turn of
-// the blink phase while blinking text is on the screen. Each goes through the
-// terminal renderer (80x25, erasing in colour and repeating characters as xterm
-// does); what its output shows, read back by the model of a terminal, must be what
-// a fresh renderer shows (frames shown otherwise are counted). ncurses draws the
-// same frames into a file, from the video memory and not from our output, so its
-// figure does not depend on the renderer measured: every cell in the program's own
-// colours, pictures as half blocks. It gets its best: insert/delete line and
-// character, colour pairs made on demand, and where the look leaves a choice (the
-// foreground of a blank, which half block) the one that changes colours least.
+// Ours: the real vesktut under the terminal host in an 80x25 pseudo-terminal
+// (TERM=xterm-256color with XTERM_VERSION set, so it may repeat characters as a real
+// xterm does; 24-bit or 256 colours), walked through the whole road of the
+// end-to-end walk (169 keys, title to closing screen through all four sections), each
+// key typed a reading time (1 s, or what the command line says) after its screen is
+// there in the video memory. Every byte the host writes is counted, from its first
+// to the write that leaves the screen (that write, the terminal put back, is not),
+// and split by kind: text (characters and their repeats), colour (SGR), cursor moves
+// (CUP, CHA, VPA, relative moves, CR, LF, BS), line operations (erasures, line and
+// character insert and delete) and the rest (modes, the cursor's shape, the title,
+// the bell, the start-up queries).
 //
-// Usage: output_economy [reading seconds ...], default 1 and 8
+// ncurses: what the host wrote is read in bursts (a write ends where 2 ms pass with
+// nothing more), and after each burst a model of the terminal reads back what the
+// terminal shows: every cell's character and colours and the cursor. An ncurses
+// program (TERM=xterm-direct or xterm-256color) is given exactly those cells, cell by
+// cell, and draws them into a file, with its best settings: insert/delete line and
+// character (idlok, idcok), back-colour erase and repeat from its terminfo, colour
+// pairs made on demand, the cursor left where it lands while hidden (leaveok). A bell
+// the host wrote is an ncurses beep(). Its start-up (newterm) counts, as ours does.
+//
+// One frame by hand (256 colours): at an ENTER prompt in the first keys the clock line's
+// second turns to 1. Ours writes "\b1" (2 bytes: a backspace, the digit); the model
+// shows that one cell changed, and ncurses writes "\b\e[38;5;63m\e[48;5;16m1\e[39;49m
+// \e(B\e[m" (36 bytes: the same backspace, the cell's colours again, the digit, and the
+// default colours and attributes, which it puts back at the end of every refresh).
+// VESK_BENCH_DUMP=N prints burst N of both (by default the first clock tick).
+//
+// Usage: output_economy [reading seconds ...], default 1
+//        VESK_BENCH_KEYS=N: only the road's first N keys (then the walk does not end by itself)
 #include <curses.h>
 #include <sys/stat.h>
 
@@ -25,13 +39,94 @@
 #include <map>
 
 #include "bench_support.h"
-#include "host/raster.h"
-#include "host/terminal/renderer.h"
 #include "support/walk/whole_road.h"
 
 namespace {
 
 using namespace bench;
+
+// One cell as the terminal model reads it back.
+struct Cell {
+  std::string text = " ";
+  std::uint32_t fg = TerminalModel::default_colour, bg = TerminalModel::default_colour;
+  bool operator==(const Cell&) const = default;
+};
+using Cells = std::vector<Cell>;  // 80x25, row by row
+
+// What the terminal shows after one burst of the host's output.
+struct Shown {
+  Cells cells;
+  bool cursor_shown = false;
+  int cursor_row = 0, cursor_col = 0;
+  int bells = 0;  // bells in the burst
+};
+
+Shown read_back(const TerminalModel& term, int bells) {
+  Shown shown{Cells(console::text_rows * console::text_cols), term.cursor_shown(), term.cursor_row(), term.cursor_col(),
+              bells};
+  for (int r = 0; r < console::text_rows; ++r)
+    for (int c = 0; c < console::text_cols; ++c)
+      shown.cells[r * console::text_cols + c] = Cell{term.at(r, c), term.fg(r, c), term.bg(r, c)};
+  return shown;
+}
+
+// Our bytes by kind.
+struct Kinds {
+  std::size_t text = 0, colour = 0, moves = 0, lines = 0, other = 0;
+  std::size_t total() const { return text + colour + moves + lines + other; }
+};
+
+// Splits the host's output by kind as it comes (a sequence may span two bursts).
+class KindCounter {
+ public:
+  void feed(const char* data, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) byte(static_cast<unsigned char>(data[i]));
+  }
+  Kinds kinds;
+
+ private:
+  void byte(unsigned char b) {
+    if (!sequence_.empty()) {
+      sequence_ += static_cast<char>(b);
+      const bool osc = sequence_[1] == ']';
+      const bool ended = osc ? (b == '\a' || (b == '\\' && sequence_[sequence_.size() - 2] == '\x1b'))
+                         : sequence_.size() == 2 ? b != '['
+                                                 : (b >= 0x40 && b <= 0x7e);
+      if (ended) finish();
+      return;
+    }
+    if (b == 0x1b) {
+      sequence_ = "\x1b";
+    } else if (b == '\r' || b == '\n' || b == '\b') {
+      ++kinds.moves;
+    } else if (b >= 0x20) {
+      ++kinds.text;
+    } else {
+      ++kinds.other;  // the bell
+    }
+  }
+  void finish() {
+    const char final = sequence_.back();
+    const bool csi = sequence_[1] == '[';
+    const bool private_mode =
+        csi && sequence_.size() > 2 &&
+        (sequence_[2] == '?' || sequence_[2] == '>' || sequence_[2] == '<' || sequence_[sequence_.size() - 2] == ' ');
+    std::size_t* kind = &kinds.other;
+    if (csi && !private_mode) {
+      if (final == 'm')
+        kind = &kinds.colour;
+      else if (final == 'b')
+        kind = &kinds.text;
+      else if (std::strchr("HfABCDGd", final) != nullptr)
+        kind = &kinds.moves;
+      else if (std::strchr("JKXLM@P", final) != nullptr)
+        kind = &kinds.lines;
+    }
+    *kind += sequence_.size();
+    sequence_.clear();
+  }
+  std::string sequence_;
+};
 
 // ncurses drawing what the terminal model shows.
 class Curses {
@@ -43,15 +138,14 @@ class Curses {
     if (screen_ == nullptr) return;
     set_term(screen_);
     start_color();
+    use_default_colors();
     nonl();
     raw();
     noecho();
     idlok(stdscr, TRUE);
     idcok(stdscr, TRUE);
     scrollok(stdscr, FALSE);
-    doupdate();
-    std::fflush(out_);
-    base_ = size();
+    drawn_.assign(console::text_rows * console::text_cols, Cell{"?"});
   }
   ~Curses() {
     if (screen_ != nullptr) {
@@ -62,51 +156,35 @@ class Curses {
     if (in_ != nullptr) std::fclose(in_);
   }
   bool ok() const { return screen_ != nullptr; }
-  int colours() const { return COLORS; }
-  int pairs() const { return COLOR_PAIRS; }
 
-  // A cell as ncurses is given it: a character and its colours (0xRRGGBB, or an index | indexed).
-  struct Cell {
-    std::string text = "?";
-    std::uint32_t fg = 0xFFFFFFFF, bg = 0xFFFFFFFF;
-    bool operator==(const Cell&) const = default;
-  };
-  using Cells = std::array<std::array<Cell, console::text_cols>, console::text_rows>;
-
-  // Draws the cells, and the cursor where the terminal model has it.
-  void draw(const Cells& cells, const TerminalModel& term) {
-    for (int r = 0; r < console::text_rows; ++r) {
-      for (int c = 0; c < console::text_cols; ++c) {
-        const Cell& want = cells[r][c];
-        if (drawn_[r][c] == want) continue;
-        drawn_[r][c] = want;
-        wchar_t wide[2] = {L' ', 0};
-        std::mbstate_t state{};
-        std::mbrtowc(&wide[0], want.text.data(), want.text.size(), &state);
-        int pair = pair_of(want.fg, want.bg);
-        cchar_t cell;
-        setcchar(&cell, wide, A_NORMAL, 0, &pair);
-        mvwadd_wch(stdscr, r, c, &cell);
-      }
+  // Draws what the terminal shows; returns the bytes that took.
+  long draw(const Shown& shown) {
+    const long before = size();
+    for (int i = 0; i < console::text_rows * console::text_cols; ++i) {
+      const Cell& want = shown.cells[static_cast<std::size_t>(i)];
+      if (drawn_[static_cast<std::size_t>(i)] == want) continue;
+      drawn_[static_cast<std::size_t>(i)] = want;
+      wchar_t wide[2] = {L' ', 0};
+      std::mbstate_t state{};
+      std::mbrtowc(&wide[0], want.text.data(), want.text.size(), &state);
+      int pair = pair_of(want.fg, want.bg);
+      cchar_t cell;
+      setcchar(&cell, wide, A_NORMAL, 0, &pair);
+      mvwadd_wch(stdscr, i / console::text_cols, i % console::text_cols, &cell);
     }
-    if (term.cursor_shown()) {
-      leaveok(stdscr, FALSE);
-      wmove(stdscr, term.cursor_row(), std::min(term.cursor_col(), console::text_cols - 1));
-      curs_set(1);
-    } else {
-      leaveok(stdscr, TRUE);
-      curs_set(0);
-    }
+    leaveok(stdscr, shown.cursor_shown ? FALSE : TRUE);
+    if (shown.cursor_shown) wmove(stdscr, shown.cursor_row, shown.cursor_col);
+    curs_set(shown.cursor_shown ? 1 : 0);
     wnoutrefresh(stdscr);
     doupdate();
+    for (int i = 0; i < shown.bells; ++i) beep();
     std::fflush(out_);
+    return size() - before;
   }
-
-  long written() const { return size() - base_; }
+  long written() const { return size(); }
   std::string tail(long n) const {
     std::string text(static_cast<std::size_t>(n), '\0');
-    const long end = size();
-    [[maybe_unused]] const ssize_t got = pread(fileno(out_), text.data(), text.size(), end - n);
+    [[maybe_unused]] const ssize_t got = pread(fileno(out_), text.data(), text.size(), size() - n);
     return text;
   }
 
@@ -116,6 +194,7 @@ class Curses {
     return fstat(fileno(out_), &info) == 0 ? static_cast<long>(info.st_size) : 0;
   }
   int colour(std::uint32_t value) const {
+    if (value == TerminalModel::default_colour) return -1;
     if (value & TerminalModel::indexed) return static_cast<int>(value & 0xFF);
     return direct_ ? static_cast<int>(value) : 0;
   }
@@ -132,189 +211,112 @@ class Curses {
   std::FILE* out_ = nullptr;
   std::FILE* in_ = nullptr;
   SCREEN* screen_ = nullptr;
-  long base_ = 0;
   std::map<std::pair<std::uint32_t, std::uint32_t>, int> pairs_;
-  Cells drawn_{};
+  Cells drawn_;
 };
 
 std::string printable(const std::string& bytes) {
   std::string out;
-  for (char c : bytes) out += c == '\x1b' ? std::string("\\e") : std::string(1, c);
+  for (char c : bytes) {
+    if (c == '\x1b')
+      out += "\\e";
+    else if (c == '\b')
+      out += "\\b";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
+  }
   return out;
 }
 
-struct Frame {
-  int index;
-  std::size_t ours;
-  long theirs;
-};
-
-// The terminal's blink phase at a moment, as the host has it: it turns every half period.
-long long blink_turns(console::TimePoint t) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() /
-         host::blink_half_period_ms;
-}
-
-// Replays every frame the host would draw through the renderer and ncurses as the walk goes.
-class ReplayDevice : public testing_support::ScriptedDevice {
+// The host's output read in bursts, each read back from the terminal model as it ends.
+class Recorder {
  public:
-  ReplayDevice(console::TimePoint start, host::terminal::ColourDepth depth, const char* term)
-      : ScriptedDevice(start),
-        depth_(depth),
-        renderer_(depth, false, host::terminal::TerminalFeatures{true, true}),
-        curses_(term, depth == host::terminal::ColourDepth::rgb24) {
-    renderer_.set_size(console::text_cols, console::text_rows);
-  }
-  bool ok() const { return curses_.ok(); }
-  void present() override {
-    ScriptedDevice::present();
-    draw(blink_turns(now()) % 2 == 0);
-  }
-  bool wait_event(console::Instant deadline) override {
-    const long long before = blink_turns(now());
-    const bool event = ScriptedDevice::wait_event(deadline);
-    if (host::has_blinking_text(video())) {
-      for (long long turn = before + 1; turn <= blink_turns(now()); ++turn) draw(turn % 2 == 0);
-    }
-    return event;
-  }
-  std::optional<console::InputEvent> take_event() override {
-    auto event = ScriptedDevice::take_event();
-    if (!event) return event;
-    if (road_ != nullptr && !off_road && taken < road_->screens.size()) {
-      const Screen& want = road_->screens[taken];
-      for (int r : road_->rows[taken]) {
-        if (!want.row_text_equals(video(), r) && !off_road) {
-          off_road = taken + 1;
-          // Also where a row shows times that depend on the time of day (the archive lists).
-          std::printf("  key %zu came at another screen than on the road (row %d)\n", taken + 1, r + 1);
-        }
+  explicit Recorder(Hosted& run) : run_(run) {}
+
+  // Reads for up to `ms`, or until `done` holds; false once the host has left the screen.
+  bool pump(double ms, const std::function<bool()>& done = {}) {
+    const Steady::time_point end = Steady::now() + std::chrono::microseconds(static_cast<long long>(ms * 1000));
+    char buffer[65536];
+    while (!left_) {
+      const Steady::time_point now = Steady::now();
+      if (now >= end && burst_.empty()) return true;
+      const int wait =
+          burst_.empty()
+              ? std::min(20, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(end - now).count()))
+              : 2;
+      pollfd fd{run_.master, POLLIN, 0};
+      if (poll(&fd, 1, wait) > 0) {
+        const ssize_t n = read(run_.master, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        burst_.append(buffer, static_cast<std::size_t>(n));
+        continue;
       }
+      if (!burst_.empty()) finish_burst();
+      if (done && done()) return true;
     }
-    ++taken;
-    return event;
-  }
-  const Road* road_ = nullptr;  // the screen each key is typed at
-  std::size_t off_road = 0;     // the first key typed elsewhere
-  std::size_t ours = 0;
-  std::size_t taken = 0;
-  std::size_t wrong = 0;  // frames the terminal shows otherwise than they are
-  int dump_ = std::getenv("VESK_BENCH_DUMP") ? std::atoi(std::getenv("VESK_BENCH_DUMP")) : -1;
-  std::vector<Frame> frames;
-  long theirs() const { return curses_.written(); }
-  int colours() const { return curses_.colours(); }
-
- private:
-  void draw(bool blink_on) {
-    const std::string out = renderer_.update(video(), blink_on);
-    if (out.empty()) return;
-    ours += out.size();
-    model_.feed(out.data(), out.size());
-    // What a fresh renderer draws on a fresh terminal: the model must show the same.
-    host::terminal::Renderer fresh(depth_);
-    TerminalModel reference;
-    const std::string all = fresh.update(video(), blink_on);
-    reference.feed(all.data(), all.size());
-    int differ = -1;
-    for (int i = 0; i < console::text_rows * console::text_cols && differ < 0; ++i)
-      if (!model_.same_look(i / 80, i % 80, reference, i / 80)) differ = i;
-    if (differ >= 0 && wrong++ == 0)
-      std::fprintf(stderr, "frame %zu is shown wrongly at %d,%d: \"%s\", not \"%s\"\n", frames.size(), differ / 80 + 1,
-                   differ % 80 + 1, model_.at(differ / 80, differ % 80).c_str(),
-                   reference.at(differ / 80, differ % 80).c_str());
-    const long before = curses_.written();
-    curses_.draw(cells_of(reference, blink_on), model_);
-    if (dump_ == static_cast<int>(frames.size())) {
-      std::fprintf(stderr, "ours: %s\nncurses: %s\n", printable(out).c_str(),
-                   printable(curses_.tail(curses_.written() - before)).c_str());
-    }
-    frames.push_back(Frame{static_cast<int>(frames.size()), out.size(), curses_.written() - before});
+    return false;
   }
 
-  // The screen as an ncurses version of the host would draw it, the same whichever renderer is measured:
-  // every text cell in the program's own colours, a picture cell as a half block in the colours of its
-  // halves (taken from the fresh renderer's picture), the mouse pointer inverted. Where the look leaves a
-  // choice, it is made for fewer colour changes along the row: a blank takes the foreground of the cell
-  // before it, and a picture cell is an upper or lower half block, whichever has that cell's colours.
-  Curses::Cells cells_of(const TerminalModel& reference, bool blink_on) {
-    const console::VideoMemory& vm = video();
-    auto colour = [&](int attribute) {
-      const std::uint32_t value =
-          host::terminal::terminal_colour(depth_, console::ega_rgb(vm.palette[attribute & 15] & 63));
-      return depth_ == host::terminal::ColourDepth::rgb24 ? value : value | TerminalModel::indexed;
+  // Waits until the video memory shows `screen` on `rows`. A screen that comes otherwise (where it depends on
+  // the time of day) is given up once those rows have stood still for 8 s, longer than any of the lessons'
+  // pauses: false then, and after a minute.
+  bool wait_for(const Screen& screen, const std::vector<int>& rows) {
+    auto shown = [&] {
+      std::string codes;
+      if (const console::VideoMemory* v = run_.video())
+        for (int r : rows)
+          for (const console::Cell& cell : v->cells[r]) codes += static_cast<char>(cell.code);
+      return codes;
     };
-    const bool graphics = vm.mode == console::ScreenMode::graphics;
-    Curses::Cells cells;
-    for (int r = 0; r < console::text_rows; ++r) {
-      std::optional<Curses::Cell> before;
-      for (int c = 0; c < console::text_cols; ++c) {
-        const console::Cell& cell = vm.cells[r][c];
-        Curses::Cell& out = cells[r][c];
-        const bool blank = cell.code == ' ' || cell.code == 0;
-        if (graphics && blank) {
-          const bool lower = reference.at(r, c) == "▄";
-          const std::uint32_t upper = lower ? reference.bg(r, c) : reference.fg(r, c);
-          const std::uint32_t below = lower ? reference.fg(r, c) : reference.bg(r, c);
-          if (reference.at(r, c) == " ")
-            out = Curses::Cell{" ", before ? before->fg : reference.bg(r, c), reference.bg(r, c)};
-          else if (before && before->fg == below && before->bg == upper)
-            out = Curses::Cell{"▄", below, upper};
-          else
-            out = Curses::Cell{"▀", upper, below};
-        } else {
-          const bool hidden = blank || (cell.blink && !blink_on && !graphics);
-          const std::uint32_t fg = blank && before ? before->fg : colour(cell.fg);
-          out = Curses::Cell{hidden ? " " : console::cp437_to_utf8(cell.code), fg, colour(cell.bg)};
-          if (vm.mouse.shown && r == std::min(vm.mouse.y / 8, console::text_rows - 1) &&
-              c == std::min(vm.mouse.x / 8, console::text_cols - 1))
-            std::swap(out.fg, out.bg);
-        }
-        before = out;
+    auto there = [&] {
+      const console::VideoMemory* v = run_.video();
+      return v != nullptr &&
+             std::all_of(rows.begin(), rows.end(), [&](int r) { return screen.row_text_equals(*v, r); });
+    };
+    const Steady::time_point limit = Steady::now() + std::chrono::seconds(60);
+    std::string last = shown();
+    Steady::time_point still_since = Steady::now();
+    while (!there() && Steady::now() < limit) {
+      if (!pump(20)) return false;
+      if (std::string now = shown(); now != last) {
+        last = std::move(now);
+        still_since = Steady::now();
+      } else if (Steady::now() - still_since > std::chrono::seconds(8)) {
+        break;
       }
     }
-    return cells;
+    return there();
   }
 
-  host::terminal::ColourDepth depth_;
-  host::terminal::Renderer renderer_;
-  TerminalModel model_;
-  Curses curses_;
-};
-
-// Seconds from each key being taken until the screen of the next key is complete on its stable
-// rows (the drawing and animations done), from a walk with a minute of reading a key.
-class SettleDevice : public testing_support::ScriptedDevice {
- public:
-  SettleDevice(console::TimePoint start, const Road& road) : ScriptedDevice(start), road_(road) {}
-  void present() override {
-    ScriptedDevice::present();
-    if (next_ >= road_.screens.size()) return;
-    const Screen& want = road_.screens[next_];
-    const bool there = std::all_of(road_.rows[next_].begin(), road_.rows[next_].end(),
-                                   [&](int r) { return want.row_text_equals(video(), r); });
-    if (!there) complete_.reset();
-    if (there && !complete_) complete_ = now();
-  }
-  std::optional<console::InputEvent> take_event() override {
-    auto event = ScriptedDevice::take_event();
-    if (!event) return event;
-    const console::TimePoint done = complete_.value_or(now());
-    settle.push_back(std::chrono::duration<double>(done - last_key_).count());
-    last_key_ = now();
-    complete_.reset();
-    ++next_;
-    return event;
-  }
-  std::vector<double> settle;
+  bool gone() const { return left_; }
+  std::vector<std::string> bursts;  // ours, as read
+  std::vector<Shown> shown;         // what the terminal showed after each
+  KindCounter kinds;
 
  private:
-  const Road& road_;
-  std::size_t next_ = 0;
-  console::TimePoint last_key_ = now();
-  std::optional<console::TimePoint> complete_;
+  void finish_burst() {
+    if (burst_.find("\x1b[?1049l") != std::string::npos) {
+      left_ = true;  // the terminal put back: the walk is over
+      return;
+    }
+    model_.feed(burst_);
+    kinds.feed(burst_.data(), burst_.size());
+    shown.push_back(read_back(model_, static_cast<int>(std::count(burst_.begin(), burst_.end(), '\a'))));
+    bursts.push_back(std::move(burst_));
+    burst_.clear();
+  }
+
+  Hosted& run_;
+  std::string burst_;
+  bool left_ = false;
+  TerminalModel model_;
 };
 
-// The whole road of the end-to-end walk, as the pseudo-terminal and the scripted device take its keys.
+// The whole road of the end-to-end walk, as the pseudo-terminal takes its keys.
 std::vector<Key> whole_road(std::time_t start) {
   std::vector<Key> road;
   for (const testing_support::RoadKey& k : testing_support::whole_road(testing_support::archive_time_for(start))) {
@@ -328,69 +330,111 @@ std::vector<Key> whole_road(std::time_t start) {
   return road;
 }
 
-void replay(const char* name, host::terminal::ColourDepth depth, const char* term, double reading) {
-  const std::time_t now = std::time(nullptr);
-  const console::TimePoint start = console::Clock::from_time_t(now);
-  const std::vector<Key> road = whole_road(now);
-  auto script = [&](testing_support::ScriptedDevice& device, const std::vector<double>& waits) {
-    for (std::size_t i = 0; i < road.size(); ++i) {
-      device.wait(waits[i]);
-      if (road[i].pad)
-        device.keypad(road[i].terminal[0]);
-      else
-        device.key(road[i].dos);
+// Where the video memory is not the screen the road expects before key `key` (0-based).
+void print_difference(const Screen& want, const std::vector<int>& rows, const console::VideoMemory* vm,
+                      std::size_t key) {
+  std::printf("  the screen before key %zu came otherwise than on the road; the key was typed all the same\n", key + 1);
+  if (vm == nullptr) return;
+  for (int r : rows) {
+    if (want.row_text_equals(*vm, r)) continue;
+    std::string wanted, shown;
+    for (int c = 0; c < console::text_cols; ++c) {
+      wanted += console::cp437_to_utf8(want.cells[r][c].code ? want.cells[r][c].code : ' ');
+      shown += console::cp437_to_utf8(vm->cells[r][c].code ? vm->cells[r][c].code : ' ');
     }
-    device.wait(waits.back());
-  };
-  const Road planned = plan_road(road);
-  SettleDevice settling(start, planned);
-  script(settling, std::vector<double>(road.size() + 1, 60));
-  testing_support::walk(settling, "vesktut");
-  std::vector<double> waits;
-  for (double settle : settling.settle) waits.push_back(settle + reading);
-  waits.resize(road.size() + 1);
-  waits.back() = 60;  // after the last key: time for the closing screen to end the program
+    std::printf("  row %2d wanted \"%s\"\n         shown  \"%s\"\n", r + 1, wanted.c_str(), shown.c_str());
+  }
+}
 
-  ReplayDevice device(start, depth, term);
-  device.road_ = &planned;
-  if (!device.ok()) {
-    std::printf("%s: ncurses cannot start with TERM=%s (is its terminfo entry installed?)\n", name, term);
+struct Depth {
+  const char* name;
+  const char* colours;  // VESK_COLOURS
+  const char* curses_term;
+  bool direct;
+};
+
+void walk(const Depth& depth, double reading) {
+  const Road road = plan_road(whole_road(std::time(nullptr)));
+  Hosted run(built_program("vesktut"), {{"VESK_DISPLAY", "terminal"},
+                                        {"DISPLAY", ""},
+                                        {"WAYLAND_DISPLAY", ""},
+                                        {"XTERM_VERSION", "XTerm(390)"},
+                                        {"VESK_COLOURS", depth.colours}});
+  Recorder recorder(run);
+  const Steady::time_point began = Steady::now();
+  std::size_t typed = 0;
+  // VESK_BENCH_KEYS: only the road's first keys, for a quick look.
+  const std::size_t keys =
+      std::getenv("VESK_BENCH_KEYS") ? std::strtoul(std::getenv("VESK_BENCH_KEYS"), nullptr, 10) : road.keys.size();
+  for (; typed < std::min(keys, road.keys.size()); ++typed) {
+    // A screen may differ from the road's where it depends on the time of day (the hourly groups
+    // of a report's remarks): once it stands still the key is typed all the same.
+    if (!recorder.wait_for(road.screens[typed], road.rows[typed])) {
+      if (recorder.gone()) break;
+      print_difference(road.screens[typed], road.rows[typed], run.video(), typed);
+    }
+    recorder.pump(reading * 1000);
+    run.type(road.keys[typed]);
+  }
+  // The closing screen ends the program, and the host leaves the screen.
+  recorder.pump(typed == road.keys.size() ? 60000 : reading * 1000, [] { return false; });
+  const double walked = std::chrono::duration<double>(Steady::now() - began).count();
+
+  Curses curses(depth.curses_term, depth.direct);
+  if (!curses.ok()) {
+    std::printf("%s: ncurses cannot start with TERM=%s (is its terminfo entry installed?)\n", depth.name,
+                depth.curses_term);
     return;
   }
-  script(device, waits);
-  const testing_support::WalkResult walked = testing_support::walk(device, "vesktut");
-  const bool whole = walked.ended && device.taken == road.size();
-  if (device.wrong > 0) std::printf("  %zu frames shown wrongly\n", device.wrong);
-  const double ratio = static_cast<double>(device.ours) / static_cast<double>(std::max(1L, device.theirs()));
-  std::printf(
-      "%s, %g s a screen (TERM=%s, %d colours): %zu frames over %zu keys%s, ours %zu bytes, ncurses %ld bytes\n", name,
-      reading, term, device.colours(), device.frames.size(), road.size(),
-      whole ? "" : (" (the walk stopped after " + std::to_string(device.taken) + " keys)").c_str(), device.ours,
-      device.theirs());
-  // Large changes (new screens, clears) against small ones (the clock, an echoed key).
-  std::size_t large_ours = 0, small_ours = 0, large_count = 0;
-  long large_theirs = 0, small_theirs = 0;
-  for (const Frame& f : device.frames) {
-    const bool large = f.ours >= 1000 || f.theirs >= 1000;
-    (large ? large_ours : small_ours) += f.ours;
-    (large ? large_theirs : small_theirs) += f.theirs;
-    large_count += large ? 1 : 0;
+  // The burst shown byte by byte: VESK_BENCH_DUMP's, else the first clock tick (a backspace and a digit).
+  long dump = -1;
+  if (const char* n = std::getenv("VESK_BENCH_DUMP")) {
+    dump = std::atol(n);
+  } else {
+    const auto tick = std::find_if(recorder.bursts.begin(), recorder.bursts.end(), [](const std::string& b) {
+      return b.size() == 2 && b[0] == '\b' && std::isdigit(b[1]);
+    });
+    dump = tick - recorder.bursts.begin();
   }
-  std::printf(
-      "  %zu frames of 1000 bytes or more: ours %zu, ncurses %ld (%.2f); the other %zu: ours %zu, ncurses %ld (%.2f)\n",
-      large_count, large_ours, large_theirs, static_cast<double>(large_ours) / std::max(1L, large_theirs),
-      device.frames.size() - large_count, small_ours, small_theirs,
-      static_cast<double>(small_ours) / std::max(1L, small_theirs));
-  // Where ours writes most more than ncurses: the frames to look at.
-  std::vector<Frame> worst = device.frames;
-  std::sort(worst.begin(), worst.end(), [](const Frame& a, const Frame& b) {
-    return static_cast<long>(a.ours) - a.theirs > static_cast<long>(b.ours) - b.theirs;
-  });
-  for (std::size_t i = 0; i < std::min<std::size_t>(5, worst.size()); ++i)
-    std::printf("  frame %5d: ours %6zu, ncurses %6ld\n", worst[i].index, worst[i].ours, worst[i].theirs);
+  std::size_t ours = 0, small_ours = 0, small_count = 0;
+  std::vector<std::pair<long, std::size_t>> more;  // bytes ours wrote more than ncurses, by burst
+  long small_theirs = 0;
+  for (std::size_t i = 0; i < recorder.bursts.size(); ++i) {
+    const long theirs = curses.draw(recorder.shown[i]);
+    const std::size_t mine = recorder.bursts[i].size();
+    ours += mine;
+    more.emplace_back(static_cast<long>(mine) - theirs, i);
+    if (mine < 1000 && theirs < 1000) small_ours += mine, small_theirs += theirs, ++small_count;
+    if (static_cast<long>(i) == dump)
+      std::printf("  burst %zu: ours \"%s\"\n  ncurses \"%s\"\n", i, printable(recorder.bursts[i]).c_str(),
+                  printable(curses.tail(theirs)).c_str());
+  }
+  const long theirs = curses.written();
+  // Where ours writes most more than ncurses: the bursts to look at next.
+  std::sort(more.begin(), more.end(), std::greater<>());
+  for (std::size_t i = 0; i < std::min<std::size_t>(5, more.size()) && more[i].first > 0; ++i)
+    std::printf("  burst %5zu: ours %ld bytes more than ncurses\n", more[i].second, more[i].first);
+  const bool whole = typed == road.keys.size() && recorder.gone();
+  std::printf("%s, %g s a screen: %zu bursts over %zu keys in %.0f s%s; ours %zu bytes, ncurses %ld (TERM=%s)\n",
+              depth.name, reading, recorder.bursts.size(), road.keys.size(), walked,
+              whole ? "" : (" (the walk stopped after " + std::to_string(typed) + " keys, or did not end)").c_str(),
+              ours, theirs, depth.curses_term);
+  std::printf("  bursts under 1000 bytes: %zu, ours %zu, ncurses %ld (%.3f)\n", small_count, small_ours, small_theirs,
+              static_cast<double>(small_ours) / static_cast<double>(std::max(1L, small_theirs)));
+  const Kinds& k = recorder.kinds.kinds;
+  std::printf("  ours by kind: text %zu, colour %zu, cursor moves %zu, line operations %zu, other %zu\n", k.text,
+              k.colour, k.moves, k.lines, k.other);
+  const double ratio = static_cast<double>(ours) / static_cast<double>(std::max(1L, theirs));
   char goal[96];
-  std::snprintf(goal, sizeof goal, "terminal output, ours / ncurses, %s, %g s a screen", name, reading);
-  result_line(goal, "0.8", ratio, "", whole && ratio <= 0.8);
+  std::snprintf(goal, sizeof goal, "terminal output, ours / ncurses, %s, %g s a screen", depth.name, reading);
+  result_line(goal, "0.45", ratio, "", whole && ratio <= 0.45);
+  char split[160];
+  std::snprintf(split, sizeof split, "text %zu, colour %zu, cursor moves %zu, line operations %zu, other %zu bytes",
+                k.text, k.colour, k.moves, k.lines, k.other);
+  report_line((std::string("terminal output by kind, ") + depth.name + ", " + std::to_string(reading).substr(0, 3) +
+               " s a screen")
+                  .c_str(),
+              split);
 }
 
 }  // namespace
@@ -399,12 +443,37 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C.UTF-8");
   setenv("LINES", "25", 1);  // a file has no size: the 80x25 screen
   setenv("COLUMNS", "80", 1);
+  if (access(built_program("vesktut").c_str(), X_OK) != 0) {
+    std::printf("output_economy: %s not built, nothing measured\n", built_program("vesktut").c_str());
+    return 0;
+  }
   std::vector<double> readings;
   for (int i = 1; i < argc; ++i) readings.push_back(std::atof(argv[i]));
-  if (readings.empty()) readings = {1, 8};
+  if (readings.empty()) readings = {1};
+  const Depth depths[] = {{"24-bit", "24bit", "xterm-direct", true}, {"256 colours", "256", "xterm-256color", false}};
+  // Each walk takes minutes in real time: they go side by side, each in a process of its own, and
+  // print one after the other.
+  std::vector<std::pair<pid_t, std::FILE*>> walks;
+  std::fflush(stdout);
   for (double reading : readings) {
-    replay("24-bit", host::terminal::ColourDepth::rgb24, "xterm-direct", reading);
-    replay("256 colours", host::terminal::ColourDepth::indexed256, "xterm-256color", reading);
+    for (const Depth& depth : depths) {
+      std::FILE* out = std::tmpfile();
+      const pid_t child = fork();
+      if (child == 0) {
+        dup2(fileno(out), STDOUT_FILENO);
+        walk(depth, reading);
+        std::fflush(stdout);
+        _exit(0);
+      }
+      walks.emplace_back(child, out);
+    }
+  }
+  for (auto& [child, out] : walks) {
+    waitpid(child, nullptr, 0);
+    std::rewind(out);
+    char line[4096];
+    while (std::fgets(line, sizeof line, out) != nullptr) std::fputs(line, stdout);
+    std::fclose(out);
   }
   return 0;
 }

@@ -2,11 +2,12 @@
 # Builds the benchmarks (Release, in build-perf/) and runs every one; prints one table:
 # goal, limit, measured, pass or miss. The full output goes to build-perf/bench/log.txt.
 #
-#   bench/run.sh                      everything (about 15 minutes), the browser page's timer
-#                                     wake-ups too where the page can be built
+#   bench/run.sh                      everything (about 15 minutes; the terminal-bytes walks go
+#                                     beside the rest), the browser page too where it can be built
 #   VESK_BENCH_REPEATS=1 bench/run.sh one 10 s measurement per idle place instead of three
 #   VESK_BENCH_DISPLAY=:71            the X display for the window benchmark; an Xvfb of our
 #                                     own is started there when none answers
+#   VESK_BENCH_JOBS=6                 build with this many jobs (default: every core)
 # Benchmarks report; they never fail: the script ends with 0 whatever was measured.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -34,7 +35,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 0
 # Only what the benchmarks run: the two programs and the benchmarks themselves.
 targets=(vesktut vesksup)
 for source in bench/*.cpp; do targets+=("$(basename "$source" .cpp)"); done
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >"$build/bench-build.log" 2>&1 ||
+cmake --build "$build" -j "${VESK_BENCH_JOBS:-$(nproc)}" --target "${targets[@]}" >"$build/bench-build.log" 2>&1 ||
   echo "bench/run.sh: some benchmarks did not build (see $build/bench-build.log)" >&2
 
 xvfb_pid=
@@ -43,7 +44,7 @@ if ! DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
   xvfb_pid=$!
   for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 fi
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; [ -n "${economy_pid:-}" ] && kill "$economy_pid" 2>/dev/null' EXIT
 
 log=$build/bench/log.txt
 mkdir -p "$build/bench"
@@ -51,7 +52,15 @@ mkdir -p "$build/bench"
   echo "started $(date -u '+%Y-%m-%d %H:%M:%S') UTC on $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
   echo "commit $(git rev-parse --short HEAD 2>/dev/null) with $(git status --porcelain 2>/dev/null | wc -l) files changed or new"
 } >"$log"
-for bench in raster_frame output_economy terminal_host window_host dos_anchor; do
+# The terminal-bytes walks take the whole road in real time (several minutes, at little CPU): they
+# run beside the other benchmarks, and their figures join the log when they are done.
+economy_log=$build/bench/output_economy.txt
+economy_pid=
+if [ -x "$build/bench/output_economy" ]; then
+  "$build/bench/output_economy" >"$economy_log" 2>&1 &
+  economy_pid=$!
+fi
+for bench in raster_frame terminal_host window_host dos_anchor; do
   [ -x "$build/bench/$bench" ] || { echo "== $bench: not built" >>"$log"; continue; }
   echo "== $bench" >>"$log"
   if [ "$bench" = window_host ] || [ "$bench" = dos_anchor ]; then
@@ -61,23 +70,46 @@ for bench in raster_frame output_economy terminal_host window_host dos_anchor; d
   fi
   echo "   load average $(cut -d' ' -f1-3 /proc/loadavg)" >>"$log"
 done
-# The browser page at the same waits: its timer wake-ups a second in headless Chromium, when the
-# page can be built here (emscripten, node and chromium, as for the browser tests).
+# The browser page, when it can be built here (emscripten, node and chromium, as for the browser
+# tests): its modules' sizes, its first frame and hand-over, and its cost at rest beside a bare page
+# woken as often (the floor), at the same waits as the native hosts.
 echo "== page" >>"$log"
 if command -v emcc >/dev/null && command -v node >/dev/null && command -v chromium >/dev/null &&
   ./web/build.sh --site >"$build/bench-web-build.log" 2>&1; then
-  wakeups=$(NODE_PATH=web/node_modules node web/test/page_wakeups.mjs "${VESK_WEB_BUILD:-build-web}/site" 10 2>>"$log")
+  site=${VESK_WEB_BUILD:-build-web}/site
+  for program in vesktut vesksup; do
+    bytes=$(($(gzip -9 -c "$site/$program.wasm" | wc -c) + $(gzip -9 -c "$site/$program.js" | wc -c)))
+    echo "RESULT|page, $program module and its glue, gzip -9|400 KB|$(awk -v b="$bytes" 'BEGIN { printf "%.1f KB", b / 1024 }')|$([ "$bytes" -lt 409600 ] && echo pass || echo MISS)" >>"$log"
+  done
+  timing=$(NODE_PATH=web/node_modules node web/test/page_timing.mjs "$site" 10 2>>"$log")
+  wakeups=$(NODE_PATH=web/node_modules node web/test/page_wakeups.mjs "$site" 10 2>>"$log")
+  echo "$timing" >>"$log"
   echo "$wakeups" >>"$log"
   node -e '
-    const w = JSON.parse(process.argv[1]);
-    for (const [wait, counts] of Object.entries(w)) {
+    const t = JSON.parse(process.argv[1]);
+    const ms = (s) => `${s.median.toFixed(0)} ms median (first ${s.first.toFixed(0)}, max ${s.max.toFixed(0)})`;
+    console.log(`RESULT|page, load to first frame (headless Chromium, ${t.loads} loads)|300 ms|${ms(t.firstFrame)}|${t.firstFrame.median < 300 ? "pass" : "MISS"}`);
+    console.log(`RESULT|page, hand-over to the other program'"'"'s frame|reported|${ms(t.handover)}|-`);
+    const w = JSON.parse(process.argv[2]);
+    for (const [wait, m] of Object.entries(w)) {
       if (wait === "seconds") continue;
-      const { total, ...by } = counts;
+      const limit = wait.startsWith("title") ? 0.5 : 0.07;
+      const { total, ...by } = m.wakeups;
       const sources = Object.entries(by).map(([k, v]) => `${k} ${v}`).join(", ") || "none";
-      console.log(`RESULT|page, timer wake-ups, ${wait}|reported|${total} /s (${sources})|-`);
-    }' "$wakeups" >>"$log" 2>&1
+      const pass = m.cpu <= limit && m.cpu <= 1.5 * m.floor;
+      console.log(`RESULT|page, idle, ${wait}|${limit} % and 1.5x the floor|${m.cpu.toFixed(3)} % (floor ${m.floor.toFixed(3)} %, ${(m.cpu / m.floor).toFixed(2)}x)|${pass ? "pass" : "MISS"}`);
+      console.log(`RESULT|page, timer wake-ups, ${wait}|reported|${total} /s (${sources}); floor page ${m.floorWakeups} /s|-`);
+      if (m.browser !== null) console.log(`RESULT|page, whole browser (every process), ${wait}|reported|${m.browser.toFixed(3)} %|-`);
+    }' "$timing" "$wakeups" >>"$log" 2>&1
 else
   echo "page: not measured (no emscripten, node or chromium, or the page did not build: see $build/bench-web-build.log)" >>"$log"
+fi
+echo "== output_economy" >>"$log"
+if [ -n "$economy_pid" ]; then
+  wait "$economy_pid"
+  cat "$economy_log" >>"$log"
+else
+  echo "output_economy: not built" >>"$log"
 fi
 echo "ended $(date -u '+%H:%M:%S') UTC; load average $(cut -d' ' -f1-3 /proc/loadavg)" >>"$log"
 

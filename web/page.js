@@ -31,26 +31,37 @@ const VERSIONED = VERSION ? `?v=${VERSION}` : "";
 // In alphabetical order: a grid of finger-sized keys, as many across as the space takes.
 const TYPING_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
+// A running audio context renders silence all the time it has nothing to play:
+// the speaker's is suspended a while after the last tone, as a PC speaker rests.
+const SPEAKER_REST_MS = 4000;
+
 class Speaker {
   constructor() {
     this.context = null;
     this.voice = null;
+    this.restTimer = null;
+    this.resting = false; // suspended by restAfter, not by the browser
   }
 
   // Browsers keep audio muted until the person using the page pressed a key or clicked.
   unlock() {
     if (this.context) {
-      if (this.context.state === "suspended") this.context.resume();
+      if (this.context.state === "suspended" && !this.resting) this.context.resume();
       return;
     }
     const AudioContext = window.AudioContext || window.webkitAudioContext;
-    if (AudioContext) this.context = new AudioContext();
+    if (!AudioContext) return;
+    this.context = new AudioContext();
+    this.restAfter(SPEAKER_REST_MS);
   }
 
   tone(frequency, ms) {
     this.stop();
     if (!this.context || frequency <= 0 || frequency === 32767 || ms <= 0) return;
     const ctx = this.context;
+    if (ctx.state === "suspended") ctx.resume();
+    this.resting = false;
+    this.restAfter(ms + SPEAKER_REST_MS);
     const start = ctx.currentTime;
     const end = start + ms / 1000;
     const oscillator = ctx.createOscillator();
@@ -66,6 +77,15 @@ class Speaker {
     oscillator.start(start);
     oscillator.stop(end + 0.01);
     this.voice = { oscillator, gain };
+  }
+
+  restAfter(ms) {
+    clearTimeout(this.restTimer);
+    this.restTimer = setTimeout(() => {
+      this.restTimer = null;
+      this.resting = true;
+      this.context.suspend();
+    }, ms);
   }
 
   stop() {
@@ -100,6 +120,7 @@ class Page {
     this.blinkTimer = null;
     this.speaking = false;
     this.spokenRows = [];
+    this.mirrorText = null;
     this.speechTimer = null;
     this.firstFrameMs = null;
     this.running = false;
@@ -261,6 +282,7 @@ class Page {
     document.getElementById("screen-reader").setAttribute("aria-checked", String(on));
     this.mirror.hidden = !on;
     this.spokenRows = [];
+    this.mirrorText = null;
     this.spoken.textContent = "";
     if (on) this.speak();
   }
@@ -276,10 +298,13 @@ class Page {
   // The whole screen into the mirror, what is new on it into the live region.
   speak() {
     const rows = this.screenText();
-    this.mirror.textContent = rows.join("\n");
-    const text = newText(this.spokenRows, rows);
+    const text = rows.join("\n");
+    if (text === this.mirrorText) return; // a change of colour or of the blink phase only
+    this.mirrorText = text;
+    this.mirror.textContent = text;
+    const spoken = newText(this.spokenRows, rows);
     this.spokenRows = rows;
-    if (text) this.spoken.textContent = text;
+    if (spoken) this.spoken.textContent = spoken;
   }
 
   // ---- the screen ----
@@ -306,14 +331,19 @@ class Page {
     if (blinkShows) this.scheduleBlink();
     if (!force && changes === this.drawnChanges && (!blinkShows || blink === this.drawnBlink)) return;
     if (changes !== this.drawnChanges) this.screenChanged();
-    const words = m._vesk_render(blink ? 1 : 0) >> 2;
-    const rgb = m.HEAPU32.subarray(words, words + WIDTH * HEIGHT);
+    // Only the part of the picture that changed is converted and put on the canvas.
+    const words = m._vesk_render_changes(blink ? 1 : 0, force || this.drawnChanges === -1 ? 1 : 0) >> 2;
+    const at = m._vesk_redrawn() >> 2;
+    const [left, top, width, height] = m.HEAP32.subarray(at, at + 4);
+    const rgb = m.HEAPU32;
     const out = this.pixels;
-    for (let i = 0; i < out.length; ++i) {
-      const v = rgb[i];
-      out[i] = 0xff000000 | ((v & 0xff) << 16) | (v & 0xff00) | ((v >>> 16) & 0xff);
+    for (let y = top; y < top + height; ++y) {
+      for (let i = y * WIDTH + left, end = i + width; i < end; ++i) {
+        const v = rgb[words + i];
+        out[i] = 0xff000000 | ((v & 0xff) << 16) | (v & 0xff00) | ((v >>> 16) & 0xff);
+      }
     }
-    this.context2d.putImageData(this.image, 0, 0);
+    if (width > 0) this.context2d.putImageData(this.image, 0, 0, left, top, width, height);
     this.drawnChanges = changes;
     this.drawnBlink = blink;
     if (this.firstFrameMs === null) {
@@ -454,9 +484,10 @@ class Page {
     return toBase64(m.HEAPU8.subarray(start, start + m._vesk_video_size()));
   }
 
-  // The screen drawn now, with the video memory it was drawn from.
+  // The screen drawn now, with the video memory it was drawn from (brought up to date as a frame
+  // would be, so what is compared is what the changed cells made of the picture).
   snapshot() {
-    this.draw(true);
+    this.draw(false);
     return {
       videoMemory: this.videoMemoryBase64(),
       cellsOffset: this.module ? this.module._vesk_cells() - this.module._vesk_video() : 0,

@@ -246,21 +246,21 @@ TEST(TerminalFeatureChoice, EraseAndRepeatOnlyWhereKnown) {
   using host::terminal::terminal_features;
   struct Case {
     std::map<std::string, std::string> environment;
-    bool erase, repeat;
+    bool erase, repeat, repeat_unicode;
   };
   const std::vector<Case> cases = {
-      {{{"TERM", "xterm-256color"}}, true, false},
-      {{{"TERM", "xterm-256color"}, {"XTERM_VERSION", "XTerm(390)"}}, true, true},
-      {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "7600"}}, true, true},
-      {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "4800"}}, true, false},
-      {{{"TERM", "xterm-256color"}, {"TMUX", "/tmp/tmux-0/default,1,0"}}, false, true},  // TERM set wrong in tmux
-      {{{"TERM", "tmux-256color"}}, false, true},
-      {{{"TERM", "screen-256color"}, {"XTERM_VERSION", "XTerm(390)"}}, false, false},
-      {{{"TERM", "xterm-256color"}, {"STY", "1234.pts-0"}}, false, false},
-      {{{"TERM", "foot"}}, true, true},
-      {{{"TERM", "linux"}}, true, false},
-      {{{"TERM", "vt100"}}, false, false},
-      {{}, false, false},
+      {{{"TERM", "xterm-256color"}}, true, false, false},
+      {{{"TERM", "xterm-256color"}, {"XTERM_VERSION", "XTerm(390)"}}, true, true, true},
+      {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "7600"}}, true, true, true},
+      {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "4800"}}, true, false, false},
+      {{{"TERM", "xterm-256color"}, {"TMUX", "/tmp/tmux-0/default,1,0"}}, false, true, false},  // TERM set wrong
+      {{{"TERM", "tmux-256color"}}, false, true, false},
+      {{{"TERM", "screen-256color"}, {"XTERM_VERSION", "XTerm(390)"}}, false, false, false},
+      {{{"TERM", "xterm-256color"}, {"STY", "1234.pts-0"}}, false, false, false},
+      {{{"TERM", "foot"}}, true, true, true},
+      {{{"TERM", "linux"}}, true, false, false},
+      {{{"TERM", "vt100"}}, false, false, false},
+      {{}, false, false, false},
   };
   for (const Case& c : cases) {
     const TerminalFeatures f = terminal_features([&](const char* name) -> const char* {
@@ -270,6 +270,29 @@ TEST(TerminalFeatureChoice, EraseAndRepeatOnlyWhereKnown) {
     const std::string term = c.environment.count("TERM") ? c.environment.at("TERM") : "no TERM";
     EXPECT_EQ(f.erase_in_colour, c.erase) << term << " " << c.environment.size();
     EXPECT_EQ(f.repeat, c.repeat) << term << " " << c.environment.size();
+    EXPECT_EQ(f.repeat_unicode, c.repeat_unicode) << term << " " << c.environment.size();
+  }
+}
+
+// A line of box characters: repeated where the terminal repeats any character, written out where it repeats
+// only ASCII.
+TEST_F(RendererTest, RepeatsABoxLineOnlyWhereTheTerminalRepeatsAnyCharacter) {
+  for (int col = 11; col <= 50; ++col) vm->cell(3, col) = console::Cell{0xCD, 7, 0, 0};  // ═
+  std::string written_out;
+  for (int i = 0; i < 40; ++i) written_out += "═";
+  struct Case {
+    TerminalFeatures features;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {TerminalFeatures{true, true, true}, "═\x1b[39b"},
+      {TerminalFeatures{false, true, false}, written_out},
+  };
+  for (const Case& c : cases) {
+    Renderer renderer(ColourDepth::rgb24, false, c.features);
+    renderer.set_size(80, 25);
+    const std::string drawn = renderer.update(*vm, true);
+    EXPECT_TRUE(contains(drawn, "\x1b[38;2;170;170;170m" + c.line)) << drawn;
   }
 }
 

@@ -87,7 +87,7 @@ const std::vector<std::pair<const char*, Script>>& scripts() {
            con.locate(r, (r * 7) % 60 + 1);
            con.print_spaces(r % 5 == 0 ? 81 - (r * 7) % 60 - 1 : 12 + r);
            con.locate(r, 2);
-           con.print_text(r % 2 ? "======================" : "--  --  --");
+           con.print_text(r % 3 == 0 ? "══════════" : r % 2 ? "======================" : "--  --  --");
            frame();
          }
          con.set_colour(7, 0);
@@ -165,18 +165,19 @@ const std::vector<std::pair<const char*, Script>>& scripts() {
 
 const std::vector<Terminal>& terminals() {
   static const std::vector<Terminal> table = {
-      {ColourDepth::rgb24, {true, true}, 80, 25},       {ColourDepth::rgb24, {}, 80, 25},
-      {ColourDepth::indexed256, {true, false}, 80, 25}, {ColourDepth::ansi16, {false, true}, 80, 25},
-      {ColourDepth::rgb24, {true, true}, 80, 24},       {ColourDepth::indexed256, {false, false}, 80, 24},
-      {ColourDepth::rgb24, {true, true}, 100, 30},      {ColourDepth::ansi8, {true, true}, 80, 25},
-      {ColourDepth::monochrome, {true, true}, 80, 25},  {ColourDepth::monochrome, {false, false}, 80, 24},
+      {ColourDepth::rgb24, {true, true, true}, 80, 25},  {ColourDepth::rgb24, {}, 80, 25},
+      {ColourDepth::indexed256, {true, false}, 80, 25},  {ColourDepth::ansi16, {false, true}, 80, 25},
+      {ColourDepth::rgb24, {true, true}, 80, 24},        {ColourDepth::indexed256, {false, false}, 80, 24},
+      {ColourDepth::rgb24, {true, true, true}, 100, 30}, {ColourDepth::ansi8, {true, true}, 80, 25},
+      {ColourDepth::monochrome, {true, true}, 80, 25},   {ColourDepth::monochrome, {false, false}, 80, 24},
   };
   return table;
 }
 
 std::string describe(const Terminal& t) {
   return std::to_string(t.cols) + "x" + std::to_string(t.rows) + " depth " + std::to_string(static_cast<int>(t.depth)) +
-         (t.features.erase_in_colour ? " erase" : "") + (t.features.repeat ? " repeat" : "");
+         (t.features.erase_in_colour ? " erase" : "") + (t.features.repeat ? " repeat" : "") +
+         (t.features.repeat_unicode ? " any" : "");
 }
 
 TEST(TerminalReplay, EveryFrameOfEverySequenceIsShownOnEveryTerminal) {

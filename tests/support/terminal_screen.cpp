@@ -111,13 +111,20 @@ void TerminalScreen::byte(unsigned char b) {
         return;
       }
       printed_last_ = false;
-      if (b == 'D') {
+      if (b == ']') {
+        state_ = State::osc;
+      } else if (b == 'D') {
         line_feed();
       } else if (b == 'M') {
         reverse_index();
-      } else if (b != '>' && b != '=') {
+      } else if (b != '>' && b != '=' && b != '\\') {  // '\\': the end of a command's string
         not_understood_.push_back(std::string("ESC ") + static_cast<char>(b));
       }
+      break;
+    case State::osc:
+      // An operating system command (the window title) shows nothing: it ends with BEL or ESC.
+      if (b == '\a') state_ = State::text;
+      if (b == 0x1b) state_ = State::escape;
       break;
     case State::csi:
       if (b >= 0x40 && b <= 0x7e) {

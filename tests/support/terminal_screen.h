@@ -3,8 +3,9 @@
 // It keeps the character and colours of every cell and the cursor, and carries
 // out what a VT-class terminal with line wrap off does with: UTF-8 text, CR, LF,
 // BS, CUP, CUU/CUD/CUF/CUB, CHA, VPA, ED, EL, ECH, ICH, DCH, IL, DL, REP, IND, RI, SGR
-// colours (24-bit, 256, 16 and 8), bold, underline and reverse video, and the cursor's visibility. Erasures and
-// inserted lines take the background in force where the terminal does back-colour erase, else the terminal's default.
+// colours (24-bit, 256, 16 and 8), bold, underline and reverse video, and the cursor's visibility; operating
+// system commands (the title) it skips. Erasures and inserted lines take the background in force where the
+// terminal does back-colour erase, else the terminal's default.
 // Anything else it is sent (and REP after anything but a printed character) is listed in `not_understood`, so a test
 // can see a renderer write what the model, and maybe a terminal, does not know.
 #pragma once
@@ -64,7 +65,7 @@ class TerminalScreen {
   int rows_, cols_;
   bool erase_in_colour_;
   std::vector<Cell> cells_;
-  enum class State { text, escape, csi };
+  enum class State { text, escape, csi, osc };
   State state_ = State::text;
   std::string params_, utf8_, last_printed_;
   std::size_t utf8_length_ = 0;

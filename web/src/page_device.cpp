@@ -15,6 +15,11 @@ namespace {
 console::VideoMemory screen;
 std::array<std::uint32_t, host::raster_pixels> raster;
 bool adopted = false;  // the screen came from the program that chained to this one
+// The text screen the raster shows, when it shows one drawn by vesk_render_changes.
+host::TextScreen drawn_text, next_text;
+bool drawn_is_text = false;
+// The part of the raster the last vesk_render_changes redrew: left, top, width, height in pixels.
+std::array<int, 4> redrawn{};
 
 }  // namespace
 
@@ -29,11 +34,34 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t vesk_changes() { return screen.changes.load(s
 EMSCRIPTEN_KEEPALIVE int vesk_unicode(int code) {
   return static_cast<int>(console::cp437_to_unicode(static_cast<std::uint8_t>(code)));
 }
-// Draws the screen in the given blink phase; the picture is 640x350 words 0xRRGGBB.
-EMSCRIPTEN_KEEPALIVE std::uint32_t* vesk_render(int blink_on) {
-  host::render(screen, blink_on != 0, raster);
+// Brings the raster up to the screen in the given blink phase, redrawing only the text cells that look
+// different (everything in mode 9, or with `all`); vesk_redrawn() then tells which part changed. The
+// picture is 640x350 words 0xRRGGBB.
+EMSCRIPTEN_KEEPALIVE std::uint32_t* vesk_render_changes(int blink_on, int all) {
+  redrawn = {0, 0, host::raster_width, host::raster_height};
+  if (!host::copy_text_screen(screen, blink_on != 0, next_text)) {
+    drawn_is_text = false;
+    host::render(screen, blink_on != 0, raster);
+    return raster.data();
+  }
+  if (all != 0 || !drawn_is_text) {
+    host::render(next_text, raster);
+  } else {
+    int top = console::text_rows, bottom = -1, left = console::text_cols, right = -1;
+    for (const host::CellAt& cell : host::render_changes(drawn_text, next_text, raster)) {
+      top = std::min(top, cell.row), bottom = std::max(bottom, cell.row);
+      left = std::min(left, cell.col), right = std::max(right, cell.col);
+    }
+    redrawn = bottom < 0 ? std::array<int, 4>{}
+                         : std::array<int, 4>{left * console::glyph_width, top * console::glyph_height,
+                                              (right - left + 1) * console::glyph_width,
+                                              (bottom - top + 1) * console::glyph_height};
+  }
+  std::swap(drawn_text, next_text);
+  drawn_is_text = true;
   return raster.data();
 }
+EMSCRIPTEN_KEEPALIVE int* vesk_redrawn() { return redrawn.data(); }
 EMSCRIPTEN_KEEPALIVE int vesk_adopted_screen() { return adopted ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int vesk_blink_matters() { return host::blink_matters(screen) ? 1 : 0; }
 // How far the trainee got: the sections done (bit n-1 for section n) and the section in progress.

@@ -191,7 +191,7 @@ TerminalFeatures terminal_features(const std::function<const char*(const char*)>
   // line's end stay empty ones, whose colour its pane captures (and so the tests that read them) do not show:
   // there blanks are written, repeated. GNU screen (STY set) erases in the default colour and has no REP.
   if (environment("STY") != nullptr || term.starts_with("screen")) return features;
-  if (environment("TMUX") != nullptr || term.starts_with("tmux")) return TerminalFeatures{false, true};
+  if (environment("TMUX") != nullptr || term.starts_with("tmux")) return TerminalFeatures{false, true, false};
   for (const char* name : {"xterm", "linux", "foot", "alacritty", "wezterm", "rxvt", "vte", "gnome", "konsole"})
     features.erase_in_colour = features.erase_in_colour || term.starts_with(name);
   // REP is new enough that many terminals calling themselves xterm lack it: only those known to have it (a real
@@ -201,6 +201,8 @@ TerminalFeatures terminal_features(const std::function<const char*(const char*)>
   const char* vte = environment("VTE_VERSION");
   if (term.starts_with("xterm") && (environment("XTERM_VERSION") != nullptr || (vte && std::atoi(vte) >= 5200)))
     features.repeat = true;
+  // These repeat whatever character came last; tmux (above) only an ASCII one.
+  features.repeat_unicode = features.repeat;
   return features;
 }
 

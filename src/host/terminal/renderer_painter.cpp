@@ -154,13 +154,13 @@ bool Painter::rewrite_over(int row, int from, int to, std::string& bytes) const 
   return true;
 }
 
-void Painter::move_to(int row, int col) {
-  if (at_row_ == row && at_col_ == col) return;
+std::string Painter::move_bytes(int from_row, int from_col, int row, int col) const {
+  if (from_row == row && from_col == col) return {};
   std::string best = row == 1 && col == 1 ? "\x1b[H"
                      : col == 1           ? "\x1b[" + std::to_string(row) + "H"
                                           : "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
-  if (at_row_ != 0) {
-    const int down = row - at_row_;
+  if (from_row != 0) {
+    const int down = row - from_row;
     std::string vertical;
     if (down > 0)
       vertical = shortest(shortest(std::string(static_cast<std::size_t>(down), '\n'), csi(down, 'B')),
@@ -173,17 +173,21 @@ void Painter::move_to(int row, int col) {
     consider(csi(col, 'G'));
     std::string rewritten = "\r";
     if (col - 1 <= rewrite_limit && rewrite_over(row - 1, 0, col - 1, rewritten)) consider(rewritten);
-    if (at_col_ != 0) {
-      const int right = col - at_col_;
+    if (from_col != 0) {
+      const int right = col - from_col;
       if (right == 0) consider("");
       if (right > 0) consider(csi(right, 'C'));
       rewritten.clear();
-      if (right > 0 && right <= rewrite_limit && rewrite_over(row - 1, at_col_ - 1, col - 1, rewritten))
+      if (right > 0 && right <= rewrite_limit && rewrite_over(row - 1, from_col - 1, col - 1, rewritten))
         consider(rewritten);
       if (right < 0) consider(shortest(csi(-right, 'D'), std::string(static_cast<std::size_t>(-right), '\b')));
     }
   }
-  out_ += best;
+  return best;
+}
+
+void Painter::move_to(int row, int col) {
+  out_ += move_bytes(at_row_, at_col_, row, col);
   at_row_ = row;
   at_col_ = col;
 }
@@ -248,9 +252,22 @@ void Painter::draw_row(int row, const LookRow& want) {
     const bool may_erase = look.blank() && features_.erase_in_colour;
     const bool to_end = col + run == cols && wide_erase_ok();
     const std::size_t erase_line = may_erase && to_end ? 3 : SIZE_MAX;
-    const std::size_t erase_chars = may_erase ? csi(span, 'X').size() + 4 : SIZE_MAX;  // and a move past them
-    const std::size_t repeat =
-        features_.repeat && ascii(look.blank() ? ' ' : look.code) ? glyph + csi(span - 1, 'b').size() : SIZE_MAX;
+    // An erasure leaves the cursor where it began; the next changed cell of the row is then further away.
+    std::size_t erase_chars = SIZE_MAX;
+    if (may_erase) {
+      erase_chars = csi(span, 'X').size();
+      int next = last + 1;
+      while (next < cols && shown[next] == want[next]) ++next;
+      if (next < cols) {
+        const int written_to = last + 1 < std::max(cols_, cols) ? last + 2 : 0;  // as after_write leaves it
+        const std::size_t from_start = move_bytes(row + 1, col + 1, row + 1, next + 1).size();
+        const std::size_t from_end = move_bytes(row + 1, written_to, row + 1, next + 1).size();
+        erase_chars += from_start > from_end ? from_start - from_end : 0;
+      }
+    }
+    const std::size_t repeat = features_.repeat && (features_.repeat_unicode || ascii(look.blank() ? ' ' : look.code))
+                                   ? glyph + csi(span - 1, 'b').size()
+                                   : SIZE_MAX;
     const std::size_t best = std::min({written, erase_line, erase_chars, repeat});
     move_to(row + 1, col + 1);
     if (span < 2 || by_cells <= best) {  // each changed cell of the run on its own

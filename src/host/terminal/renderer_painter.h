@@ -29,6 +29,7 @@ enum class ColourDepth { rgb24, indexed256, ansi16, ansi8, monochrome };
 struct TerminalFeatures {
   bool erase_in_colour = false;  // erasures fill with the background in force (back-colour erase)
   bool repeat = false;           // CSI n b repeats the last printed ASCII character
+  bool repeat_unicode = false;   // and any other character too (tmux repeats only ASCII)
 };
 
 // What one cell shows: a CP437 character in terminal colours (0xRRGGBB in 24-bit, else a colour
@@ -77,6 +78,8 @@ class Painter {
   void set_background(std::uint32_t bg);
   void put(int row, int col, const Look& look);
   bool rewrite_over(int row, int from, int to, std::string& bytes) const;
+  // The shortest bytes that move the cursor from (from_row, from_col) to (row, col); 0 = unknown.
+  std::string move_bytes(int from_row, int from_col, int row, int col) const;
   void after_write(int row, int col);
   void slide_row(int row, const LookRow& want);
   // An erasure to the end of a line or of the screen stays inside the 80x25 screen.
