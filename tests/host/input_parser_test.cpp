@@ -154,8 +154,8 @@ TEST(TerminalInput, ControlStringBrokenOffGivesTheSameKeysByteByByte) {
     }
     const auto last = parse_input(pending, true);
     events.insert(events.end(), last.events.begin(), last.events.end());
-    EXPECT_TRUE(same(events, whole.events)) << "Esc at " << at << ": " << describe(events) << " against "
-                                            << describe(whole.events);
+    EXPECT_TRUE(same(events, whole.events))
+        << "Esc at " << at << ": " << describe(events) << " against " << describe(whole.events);
   }
 }
 
