@@ -1,6 +1,9 @@
 // Headless Chromium (Debian's, found on PATH) on the built page, for the
 // end-to-end tests and the benchmarks.
 import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { serve } from "../serve.mjs";
 
@@ -17,9 +20,13 @@ export function findChromium() {
 
 // Starts the server on `site` and a browser (its profile a temporary folder that
 // Playwright removes); `context` is a desktop-sized one, `newContext(options)`
-// makes others (a phone's viewport, touch); `close()` ends all.
+// makes others (a phone's viewport, touch); `close()` ends all. The browser's sound
+// client gets a runtime folder of its own, removed at the end: without one it leaves
+// a pulse-* folder in the system's temporary folder.
 export async function openBrowser(site) {
   const server = await serve(site, 0);
+  const runtime = mkdtempSync(join(tmpdir(), "vesk-browser-runtime-"));
+  const env = { ...process.env, XDG_RUNTIME_DIR: runtime };
   const args = [
     "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -27,9 +34,10 @@ export async function openBrowser(site) {
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   let browser;
   try {
-    browser = await chromium.launch({ executablePath: findChromium(), headless: true, args });
+    browser = await chromium.launch({ executablePath: findChromium(), headless: true, args, env });
   } catch (error) {
     server.close();
+    rmSync(runtime, { recursive: true, force: true });
     throw error;
   }
   const newContext = (options = {}) => browser.newContext({ viewport: { width: 1280, height: 900 }, ...options });
@@ -40,6 +48,7 @@ export async function openBrowser(site) {
     async close() {
       await browser.close();
       server.close();
+      rmSync(runtime, { recursive: true, force: true });
     },
   };
 }
