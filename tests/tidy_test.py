@@ -1,9 +1,11 @@
 """What the tests leave behind. Every test runs with TMPDIR set to a temporary folder of the suite's own.
 
-  tidy_test.py begin <folder> <record>   empties the folder and records the vesk-* names in /dev/shm
-  tidy_test.py end <folder> <record>     after the last test: no process that the tests started is still
-                                         running (they carry TMPDIR=<folder>; any found are ended), the
-                                         folder is empty, and /dev/shm holds no new vesk-* names
+  tidy_test.py begin <folder> <record> <home>   empties the folder and the tests' home folder, and records
+                                                the vesk-* names in /dev/shm
+  tidy_test.py end <folder> <record> <home>     after the last test: no process that the tests started is
+                                                still running (they carry TMPDIR=<folder>; any found are
+                                                ended), the folder is empty, and /dev/shm holds no new
+                                                vesk-* names; the home folder is removed
 """
 import os
 import shutil
@@ -46,9 +48,10 @@ def processes_of(folder):
     return found
 
 
-def begin(folder, record):
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
+def begin(folder, record, home):
+    for path in (folder, home):
+        shutil.rmtree(path, ignore_errors=True)
+        os.makedirs(path)
     with open(record, "w") as f:
         f.write("\n".join(ours_in_shm()))
 
@@ -68,7 +71,7 @@ def wait_gone(folder, seconds):
     return processes_of(folder)
 
 
-def end(folder, record):
+def end(folder, record, home):
     problems = []
     left = wait_gone(folder, 10)  # what a test ended may take a moment to go
     if left:
@@ -79,6 +82,7 @@ def end(folder, record):
     with open(record) as f:
         before = set(f.read().split())
     problems += ["left in %s: %s" % (SHM, name) for name in ours_in_shm() if name not in before]
+    shutil.rmtree(home, ignore_errors=True)  # what the tests' programs kept for themselves
     for line in problems:
         print(line)
     if problems:
@@ -86,4 +90,4 @@ def end(folder, record):
     print("nothing left behind")
 
 
-{"begin": begin, "end": end}[sys.argv[1]](os.path.abspath(sys.argv[2]), sys.argv[3])
+{"begin": begin, "end": end}[sys.argv[1]](os.path.abspath(sys.argv[2]), sys.argv[3], os.path.abspath(sys.argv[4]))

@@ -20,13 +20,14 @@ export function findChromium() {
 
 // Starts the server on `site` and a browser (its profile a temporary folder that
 // Playwright removes); `context` is a desktop-sized one, `newContext(options)`
-// makes others (a phone's viewport, touch); `close()` ends all. The browser's sound
-// client gets a runtime folder of its own, removed at the end: without one it leaves
-// a pulse-* folder in the system's temporary folder.
+// makes others (a phone's viewport, touch); `close()` ends all. The browser gets a
+// home and a runtime folder of its own, removed at the end: otherwise its crash
+// reporter and its sound client leave their files in the user's home and a pulse-*
+// folder in the system's temporary folder.
 export async function openBrowser(site) {
   const server = await serve(site, 0);
   const runtime = mkdtempSync(join(tmpdir(), "vesk-browser-runtime-"));
-  const env = { ...process.env, XDG_RUNTIME_DIR: runtime };
+  const env = { ...process.env, HOME: runtime, XDG_RUNTIME_DIR: runtime };
   const args = [
     "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
