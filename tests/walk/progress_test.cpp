@@ -35,14 +35,7 @@ class ProgressDevice : public testing_support::ScriptedDevice {
 TEST(Progress, EachSectionIsDoneAtItsClosingChoiceAndStaysDone) {
   const std::time_t start = 1'800'000'000;
   ProgressDevice device(console::Clock::from_time_t(start));
-  for (const auto& key : testing_support::whole_road(testing_support::archive_time_for(start))) {
-    device.wait(60);
-    if (key.pad != 0)
-      device.keypad(key.pad);
-    else
-      device.key(key.dos);
-  }
-  device.wait(60);
+  testing_support::script_whole_road(device, start);
   ASSERT_TRUE(testing_support::walk(device, "vesktut").ended);
 
   // The line of each closing choice that offers the way on.

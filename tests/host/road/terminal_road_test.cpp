@@ -80,16 +80,7 @@ TEST(TerminalRoad, EveryFrameOfTheWholeRoadIsShownAndInViewOn24Rows) {
       {ColourDepth::indexed256, {}, 80, 24},
   };
   RoadDevice device(console::Clock::from_time_t(start), terminals);
-  const std::vector<testing_support::RoadKey> road =
-      testing_support::whole_road(testing_support::archive_time_for(start));
-  for (const testing_support::RoadKey& key : road) {
-    device.wait(60);
-    if (key.pad != 0)
-      device.keypad(key.pad);
-    else
-      device.key(key.dos);
-  }
-  device.wait(60);
+  testing_support::script_whole_road(device, start);
   const testing_support::WalkResult walked = testing_support::walk(device, "vesktut");
   EXPECT_TRUE(walked.ended);
   EXPECT_EQ(device.wrong, "");

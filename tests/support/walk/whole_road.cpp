@@ -1,5 +1,7 @@
 #include "support/walk/whole_road.h"
 
+#include "support/scripted_device.h"
+
 namespace testing_support {
 
 namespace {
@@ -50,6 +52,17 @@ std::string archive_time_for(std::time_t start) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d00", parts.tm_hour % 24);
   return text;
+}
+
+void script_whole_road(ScriptedDevice& device, std::time_t start) {
+  for (const RoadKey& key : whole_road(archive_time_for(start))) {
+    device.wait(60);
+    if (key.pad != 0)
+      device.keypad(key.pad);
+    else
+      device.key(key.dos);
+  }
+  device.wait(60);
 }
 
 }  // namespace testing_support

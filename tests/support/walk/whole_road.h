@@ -9,6 +9,8 @@
 
 namespace testing_support {
 
+class ScriptedDevice;
+
 struct RoadKey {
   std::string dos;  // a character, or 0 and a scan code
   char pad = 0;     // else a numeric keypad key
@@ -18,5 +20,8 @@ struct RoadKey {
 std::vector<RoadKey> whole_road(const std::string& archive_time);
 // An archive time inside the last 12 hours of a walk that starts at `start`: two local hours back.
 std::string archive_time_for(std::time_t start);
+// Scripts the whole road for a walk that starts at `start` on `device`: each key a minute after the one
+// before, so that every screen is complete when its key comes, and a minute after the last.
+void script_whole_road(ScriptedDevice& device, std::time_t start);
 
 }  // namespace testing_support
