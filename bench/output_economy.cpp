@@ -13,9 +13,14 @@
 // character insert and delete) and the rest (modes, the cursor's shape, the title,
 // the bell, the start-up queries).
 //
+// The terminal answers the host's palette queries with xterm's 16 colours, as a real
+// xterm does (XTerm(379) answers them so), and no other query, as before.
+//
 // ncurses: what the host wrote is read in bursts (a write ends where 2 ms pass with
 // nothing more), and after each burst a model of the terminal reads back what the
-// terminal shows: every cell's character and colours and the cursor. An ncurses
+// terminal shows: every cell's character and colours and the cursor (a cell written
+// in one of the 16 colours in the colour that entry shows, for ncurses' 24-bit
+// colours; for its 256 colours the entry's number). An ncurses
 // program (TERM=xterm-direct or xterm-256color) is given exactly those cells, cell by
 // cell, and draws them into a file, with its best settings: insert/delete line and
 // character (idlok, idcok), back-colour erase and repeat from its terminfo, colour
@@ -31,6 +36,8 @@
 //
 // Usage: output_economy [reading seconds ...], default 1
 //        VESK_BENCH_KEYS=N: only the road's first N keys (then the walk does not end by itself)
+//        VESK_BENCH_LIST=F: every burst, ours and ncurses', one a line (number, both sizes, both
+//        printed), into F-24bit and F-256
 #include <curses.h>
 #include <sys/stat.h>
 
@@ -61,12 +68,23 @@ struct Shown {
   int bells = 0;  // bells in the burst
 };
 
-Shown read_back(const TerminalModel& term, int bells) {
+// xterm's 16 colours by default, as XTerm(379) answers the palette query (OSC 4).
+constexpr std::array<std::uint32_t, 16> xterm_palette = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD,
+                                                         0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                                         0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+// With `direct` colours a cell written in one of the 16 shows that entry's colour: ncurses, which has only
+// 24-bit colours then, is given the colour.
+Shown read_back(const TerminalModel& term, int bells, bool direct) {
   Shown shown{Cells(console::text_rows * console::text_cols), term.cursor_shown(), term.cursor_row(), term.cursor_col(),
               bells};
+  auto colour = [&](std::uint32_t value) {
+    const bool ansi = (value & TerminalModel::indexed) != 0 && (value & 0xFF) < 16;
+    return direct && ansi ? xterm_palette[value & 0xFF] : value;
+  };
   for (int r = 0; r < console::text_rows; ++r)
     for (int c = 0; c < console::text_cols; ++c)
-      shown.cells[r * console::text_cols + c] = Cell{term.at(r, c), term.fg(r, c), term.bg(r, c)};
+      shown.cells[r * console::text_cols + c] = Cell{term.at(r, c), colour(term.fg(r, c)), colour(term.bg(r, c))};
   return shown;
 }
 
@@ -235,7 +253,7 @@ std::string printable(const std::string& bytes) {
 // The host's output read in bursts, each read back from the terminal model as it ends.
 class Recorder {
  public:
-  explicit Recorder(Hosted& run) : run_(run) {}
+  Recorder(Hosted& run, bool direct) : run_(run), direct_(direct) {}
 
   // Reads for up to `ms`, or until `done` holds; false once the host has left the screen.
   bool pump(double ms, const std::function<bool()>& done = {}) {
@@ -253,6 +271,7 @@ class Recorder {
         const ssize_t n = read(run_.master, buffer, sizeof buffer);
         if (n <= 0) return false;
         burst_.append(buffer, static_cast<std::size_t>(n));
+        answer_palette_queries();
         continue;
       }
       if (!burst_.empty()) finish_burst();
@@ -305,13 +324,35 @@ class Recorder {
     }
     model_.feed(burst_);
     kinds.feed(burst_.data(), burst_.size());
-    shown.push_back(read_back(model_, static_cast<int>(std::count(burst_.begin(), burst_.end(), '\a'))));
+    shown.push_back(read_back(model_, static_cast<int>(std::count(burst_.begin(), burst_.end(), '\a')), direct_));
     bursts.push_back(std::move(burst_));
     burst_.clear();
+    scanned_ = 0;
+  }
+
+  // The terminal answers the host's palette queries as xterm does (it answers no other query, as before).
+  void answer_palette_queries() {
+    for (;;) {
+      const std::size_t at = burst_.find("\x1b]4;", scanned_);
+      const std::size_t end = at == std::string::npos ? at : burst_.find("\x1b\\", at);
+      if (end == std::string::npos) return;
+      scanned_ = end + 2;
+      const std::string body = burst_.substr(at + 4, end - at - 4);  // "index;?"
+      if (!body.ends_with(";?")) continue;
+      const int index = std::atoi(body.c_str());
+      if (index < 0 || index >= 16) continue;
+      const std::uint32_t rgb = xterm_palette[static_cast<std::size_t>(index)];
+      char answer[48];
+      std::snprintf(answer, sizeof answer, "\x1b]4;%d;rgb:%02x%02x/%02x%02x/%02x%02x\x1b\\", index, rgb >> 16,
+                    rgb >> 16, rgb >> 8 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, rgb & 0xFF);
+      [[maybe_unused]] const ssize_t n = write(run_.master, answer, std::strlen(answer));
+    }
   }
 
   Hosted& run_;
+  bool direct_;
   std::string burst_;
+  std::size_t scanned_ = 0;  // burst_ is searched for palette queries from here
   bool left_ = false;
   TerminalModel model_;
 };
@@ -360,7 +401,7 @@ void walk(const Depth& depth, double reading) {
                                         {"WAYLAND_DISPLAY", ""},
                                         {"XTERM_VERSION", "XTerm(390)"},
                                         {"VESK_COLOURS", depth.colours}});
-  Recorder recorder(run);
+  Recorder recorder(run, depth.direct);
   const Steady::time_point began = Steady::now();
   std::size_t typed = 0;
   // VESK_BENCH_KEYS: only the road's first keys, for a quick look.
@@ -396,6 +437,9 @@ void walk(const Depth& depth, double reading) {
     });
     dump = tick - recorder.bursts.begin();
   }
+  std::FILE* list = std::getenv("VESK_BENCH_LIST")
+                        ? std::fopen((std::string(std::getenv("VESK_BENCH_LIST")) + "-" + depth.colours).c_str(), "w")
+                        : nullptr;
   std::size_t ours = 0, small_ours = 0, small_count = 0;
   std::vector<std::pair<long, std::size_t>> more;  // bytes ours wrote more than ncurses, by burst
   long small_theirs = 0;
@@ -405,10 +449,14 @@ void walk(const Depth& depth, double reading) {
     ours += mine;
     more.emplace_back(static_cast<long>(mine) - theirs, i);
     if (mine < 1000 && theirs < 1000) small_ours += mine, small_theirs += theirs, ++small_count;
+    if (list)
+      std::fprintf(list, "%zu\t%zu\t%ld\t%s\t%s\n", i, mine, theirs, printable(recorder.bursts[i]).c_str(),
+                   printable(curses.tail(theirs)).c_str());
     if (static_cast<long>(i) == dump)
       std::printf("  burst %zu: ours \"%s\"\n  ncurses \"%s\"\n", i, printable(recorder.bursts[i]).c_str(),
                   printable(curses.tail(theirs)).c_str());
   }
+  if (list) std::fclose(list);
   const long theirs = curses.written();
   // Where ours writes most more than ncurses: the bursts to look at next.
   std::sort(more.begin(), more.end(), std::greater<>());

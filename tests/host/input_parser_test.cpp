@@ -330,4 +330,20 @@ TEST(TerminalInput, AnswersToQueries) {
   }
 }
 
+// The palette's colours (OSC 4) come as strings; other strings, and entries beyond the 16, are dropped whole.
+TEST(TerminalInput, PaletteAnswers) {
+  const auto parsed = parse_input(
+      "\x1b]4;15;rgb:ffff/ffff/ffff\x1b\\\x1b]4;0;rgb:00/00/00\ay\x1b]4;200;rgb:0/0/0\a\x1b]11;rgb:0/0/0\a"
+      "\x1b]4;;rgb:0/0/0\a\x1b]4;7\a",
+      false);
+  EXPECT_TRUE(same(parsed.events, {key('y')})) << describe(parsed.events);
+  ASSERT_EQ(parsed.replies.size(), 2U);
+  EXPECT_EQ(parsed.replies[0].kind, host::terminal::TerminalReply::Kind::palette_colour);
+  EXPECT_EQ(parsed.replies[0].value, 15);
+  EXPECT_EQ(parsed.replies[0].text, "rgb:ffff/ffff/ffff");
+  EXPECT_EQ(parsed.replies[1].value, 0);
+  EXPECT_EQ(parsed.replies[1].text, "rgb:00/00/00");
+  EXPECT_EQ(parse_input("\x1b]4;1;rgb:cd", false).used, 0U) << "cut short, it waits for its end";
+}
+
 }  // namespace

@@ -183,7 +183,13 @@ bool is_keypad(const std::optional<InputEvent>& event, char code) {
   return event && event->kind == InputEvent::Kind::keypad && event->code == code;
 }
 
-constexpr const char* queries = "\x1b[>0q\x1b[?u\x1b[c";
+// The name, the keyboard protocol, the 16 colours of the palette (asked of a terminal with 24-bit colour) and
+// the device attributes.
+const std::string queries = [] {
+  std::string q = "\x1b[>0q\x1b[?u";
+  for (int i = 0; i < 16; ++i) q += "\x1b]4;" + std::to_string(i) + ";?\x1b\\";
+  return q + "\x1b[c";
+}();
 
 TEST(TerminalHost, TerminalWithTheKeyboardProtocol) {
   PtyHost pty;
@@ -319,6 +325,33 @@ TEST(TerminalHost, LeavingReadsTheAnswersStillOut) {
     }
     EXPECT_LT(took, host::terminal::answer_wait_ms + 400) << answers;
   }
+}
+
+// The colours the terminal tells of its palette are written with their short codes, in whichever form it
+// tells them; the others, and a colour told between two 8-bit values, in 24-bit.
+TEST(TerminalHost, ColoursOfTheTerminalsPaletteTakeItsShortCodes) {
+  PtyHost pty;
+  ASSERT_TRUE(pty.started());
+  ASSERT_TRUE(pty.await_output(queries));
+  pty.type(
+      "\x1b]4;0;rgb:0000/0000/0000\x1b\\\x1b]4;15;rgb:ff/ff/ff\a\x1b]4;12;rgb:ffff/5656/5555\x1b\\\x1b]4;9;rgb:ffff/"
+      "5555/5556\x1b\\"
+      "\x1b]4;2;rgb:0000/aaaa/0000\x1b\\\x1b[?62;22cx");
+  EXPECT_TRUE(is_key(pty.next_event(), 'x')) << "the answers came through as keys";
+  console::Cell* row = pty.video().cells[0];
+  row[0] = console::Cell{'A', 15, 0, 0};  // white on black
+  row[1] = console::Cell{'B', 12, 0, 0};  // 0xFF5555: entry 12 is 0xFF5655, entry 9 just above 0x55 in blue
+  row[2] = console::Cell{'C', 2, 0, 0};   // 0x00AA00, entry 2
+  pty.frame();
+  ASSERT_TRUE(pty.await_output("C"));
+  const std::string out = pty.output_after(50);
+  const std::size_t a = out.rfind('A');
+  ASSERT_NE(a, std::string::npos);
+  EXPECT_NE(out.rfind("97", a), std::string::npos);
+  EXPECT_EQ(out.find("38;2;255;255;255"), std::string::npos) << "white in 24-bit";
+  EXPECT_EQ(out.find("48;2;0;0;0"), std::string::npos) << "black in 24-bit";
+  EXPECT_NE(out.find("\x1b[38;2;255;85;85mB"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[32mC"), std::string::npos);
 }
 
 // The program's own restore once its host was killed: the answers still on their way to the host's queries

@@ -71,6 +71,28 @@ TEST_F(RendererTest, ColoursForEachDepth) {
   }
 }
 
+// A colour the terminal's palette has exactly takes that entry's short code, also after the terminal was
+// cleared or resized; in 256 colours a palette colour stands for the entry of the 256 that shows it.
+TEST_F(RendererTest, ColoursOfTheTerminalsPaletteTakeItsShortCodes) {
+  vm->cell(1, 1) = console::Cell{'x', 14, 1, 0};  // 0xFFFF55 on 0x0000AA
+  vm->cell(1, 2) = console::Cell{'y', 15, 1, 0};  // 0xFFFFFF on 0x0000AA
+  struct Case {
+    ColourDepth depth;
+    std::uint32_t blue;  // the blue the terminal shows for the screen's 0x0000AA
+    std::string sequence;
+  };
+  for (const Case& c : {Case{ColourDepth::rgb24, 0x0000AA, "\x1b[38;2;255;255;85;41mx\x1b[97my"},
+                        Case{ColourDepth::indexed256, 0x0000AF, "\x1b[38;5;227;41mx\x1b[97my"}}) {
+    Renderer renderer(c.depth);
+    renderer.learn_colour(1, c.blue);
+    renderer.learn_colour(4, 0x0000AB);  // near, not the same
+    renderer.learn_colour(15, 0xFFFFFF);
+    EXPECT_TRUE(contains(renderer.update(*vm, true), c.sequence)) << static_cast<int>(c.depth);
+    renderer.set_size(80, 25);
+    EXPECT_TRUE(contains(renderer.update(*vm, true), c.sequence)) << static_cast<int>(c.depth) << " resized";
+  }
+}
+
 // With 8 colours the bright foregrounds are bold, and bold goes off again with the next dark one.
 TEST_F(RendererTest, EightColoursBrightInBold) {
   vm->cell(1, 1) = console::Cell{'a', 15, 0, 0};
@@ -176,6 +198,28 @@ using host::terminal::TerminalFeatures;
 void write_text(console::VideoMemory& vm, int row, int col, const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i)
     vm.cell(row, col + static_cast<int>(i)) = console::Cell{static_cast<std::uint8_t>(text[i]), 7, 0, 0};
+}
+
+// Labels in one colour beside text in another, over several lines: each colour is set once, not once a line.
+TEST_F(RendererTest, LabelsAndTextInTwoColoursChangeColourTwice) {
+  Renderer renderer(ColourDepth::rgb24);
+  renderer.update(*vm, true);
+  for (int r = 5; r <= 12; ++r) {
+    write_text(*vm, r, 3, "NAME");
+    write_text(*vm, r, 9, "- the text that explains it");
+    for (int c = 3; c < 7; ++c) vm->cell(r, c).fg = 15;
+    for (int c = 9; c < 36; ++c) vm->cell(r, c).fg = 14;
+  }
+  const std::string out = renderer.update(*vm, true);
+  auto count = [&](const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = out.find(part); at != std::string::npos; at = out.find(part, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("38;2;255;255;255"), 1U) << out;
+  EXPECT_EQ(count("38;2;255;255;85"), 1U) << out;
+  EXPECT_EQ(count("NAME"), 8U);
+  EXPECT_EQ(count("- the text that explains it"), 8U);
 }
 
 TEST_F(RendererTest, A24RowViewMovesByOneLineWhenRow25IsUsed) {

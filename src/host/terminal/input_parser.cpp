@@ -246,8 +246,9 @@ Sequence control_sequence(std::string_view s) {
   return sequence;
 }
 
-// `s` starts with "ESC P": a device control string, up to the string terminator ESC \ (or BEL, as some send).
-// The one the host asks for is the terminal's name and version (XTVERSION), "DCS > | text ST".
+// `s` starts with "ESC P" (a device control string) or "ESC ]" (an operating system command), up to the string
+// terminator ESC \ (or BEL, as some send). The ones the host asks for are the terminal's name and version
+// (XTVERSION), "DCS > | text ST", and the colours of its palette, "OSC 4 ; index ; rgb:r/g/b ST".
 Sequence control_string(std::string_view s) {
   std::size_t end = 2;
   while (end < s.size() && end < longest_sequence && s[end] != '\a' && s[end] != 0x1B) ++end;
@@ -258,8 +259,17 @@ Sequence control_string(std::string_view s) {
   if (terminator == 2 && s[end + 1] != '\\') return Sequence{end, std::nullopt};  // broken off by another sequence
   Sequence sequence{end + terminator, std::nullopt};
   const std::string_view body = s.substr(2, end - 2);
-  if (body.starts_with(">|"))
+  if (s[1] == 'P' && body.starts_with(">|"))
     sequence.reply = TerminalReply{TerminalReply::Kind::terminal_version, 0, std::string(body.substr(2))};
+  if (s[1] == ']' && body.starts_with("4;")) {
+    const std::string_view index = body.substr(2, body.find(';', 2) - 2);
+    const bool digits = !index.empty() && index.size() <= 2 &&
+                        std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int n = digits ? numbers(index)[0] : -1;
+    if (n >= 0 && n < 16 && body.size() > 3 + index.size())
+      sequence.reply =
+          TerminalReply{TerminalReply::Kind::palette_colour, n, std::string(body.substr(3 + index.size()))};
+  }
   return sequence;
 }
 
@@ -312,7 +322,7 @@ ParsedInput parse_input(std::string_view bytes, bool settled) {
         sequence = control_sequence(rest);
       } else if (rest.size() >= 2 && rest[1] == 'O') {
         sequence = single_shift(rest);
-      } else if (rest.size() >= 2 && rest[1] == 'P') {
+      } else if (rest.size() >= 2 && (rest[1] == 'P' || rest[1] == ']')) {
         sequence = control_string(rest);
       } else if (rest.size() >= 2) {
         const std::optional<InputEvent> function = escape_function_key(rest[1]);

@@ -15,8 +15,8 @@
 // reported are made from the key and Shift alone, whatever the terminal's own
 // Caps Lock and Num Lock say: the console applies the tutorial's. The answers to
 // the host's queries (terminal name and version, keyboard protocol,
-// modifyOtherKeys, device attributes) come back among the keys and are picked
-// out here too.
+// modifyOtherKeys, the palette, device attributes) come back among the keys and
+// are picked out here too.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +35,7 @@ struct TerminalReply {
     keyboard_protocol,  // CSI ? flags u: the progressive keyboard protocol is there; value: its flags
     modify_other_keys,  // CSI > 4 ; level m: xterm's modifyOtherKeys is there; value: its level
     device_attributes,  // CSI ? ... c: the answer to the last query, so every other answer came before it
+    palette_colour,     // OSC 4 ; index ; colour ST: one of the 16 colours; value: its index, text: the colour
   };
   Kind kind;
   int value = 0;

@@ -191,7 +191,9 @@ TerminalFeatures terminal_features(const std::function<const char*(const char*)>
   // line's end stay empty ones, whose colour its pane captures (and so the tests that read them) do not show:
   // there blanks are written, repeated. GNU screen (STY set) erases in the default colour and has no REP.
   if (environment("STY") != nullptr || term.starts_with("screen")) return features;
-  if (environment("TMUX") != nullptr || term.starts_with("tmux")) return TerminalFeatures{false, true, false};
+  if (environment("TMUX") != nullptr || term.starts_with("tmux")) return TerminalFeatures{false, true, false, false};
+  // The Linux console tells no colours; the others that have 24-bit or 256 colours mostly do.
+  features.tells_palette = !term.starts_with("linux");
   for (const char* name : {"xterm", "linux", "foot", "alacritty", "wezterm", "rxvt", "vte", "gnome", "konsole"})
     features.erase_in_colour = features.erase_in_colour || term.starts_with(name);
   // REP is new enough that many terminals calling themselves xterm lack it: only those known to have it (a real
@@ -227,11 +229,17 @@ Renderer::Renderer(ColourDepth depth, bool steady_cursor, TerminalFeatures featu
       painter_(depth, features, rows_, cols_, term_rows_) {}
 
 void Renderer::invalidate() {
-  painter_ = Painter(depth_, features_, rows_, cols_, term_rows_);  // a new painter knows nothing of the screen
+  painter_ = Painter(depth_, features_, rows_, cols_, term_rows_, palette_);  // it knows nothing of the screen
   painter_in_step_ = false;
   cursor_shown_.reset();
   cursor_block_.reset();
   mouse_reporting_.reset();
+}
+
+void Renderer::learn_colour(int index, std::uint32_t rgb) {
+  if (index < 0 || index >= static_cast<int>(palette_.size())) return;
+  palette_[static_cast<std::size_t>(index)] = rgb;
+  painter_.learn_colour(index, rgb);
 }
 
 void Renderer::set_size(int cols, int rows) {
@@ -327,23 +335,70 @@ int Renderer::choose_top(int cursor_row) const {
   return top_;
 }
 
-// Draws `want`: as it stands, and where several rows change also after moving the rows that moved and, when
-// most rows change, on a cleared screen, keeping the shortest (the alternatives are drawn on copies).
-void Renderer::paint(const LookRow* want, const ScreenRows& changed) {
-  auto draw = [&](Painter& p) {
-    for (int r = 0; r < rows_; ++r)
+namespace {
+
+// The colours a changed cell is drawn in: a blank's only its background.
+std::pair<std::uint32_t, std::uint32_t> pen_of(const Look& look) {
+  return look.blank() ? std::pair(look.bg, look.bg) : std::pair(look.fg, look.bg);
+}
+
+// Draws the rows of `want` that differ from what `p` shows: row by row, or with `by_colour` the changed cells
+// of one pen all over the screen first, then those of the next (in the order the pens first come), so that
+// a screen of labels in one colour and text in another changes colours twice rather than twice a line.
+// False where drawing by colour cannot differ (fewer than two pens) or would take too many passes.
+bool draw_rows(Painter& p, const LookRow* want, int rows, bool by_colour) {
+  if (!by_colour) {
+    for (int r = 0; r < rows; ++r)
       if (p.shown()[r] != want[r]) p.draw_row(r, want[r]);
-  };
+    return true;
+  }
+  constexpr std::size_t most_pens = 8;
+  std::array<std::pair<std::uint32_t, std::uint32_t>, most_pens> pens{};
+  std::size_t count = 0;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < console::text_cols; ++c) {
+      if (p.shown()[r][c] == want[r][c]) continue;
+      const auto pen = pen_of(want[r][c]);
+      if (std::find(pens.begin(), pens.begin() + count, pen) != pens.begin() + count) continue;
+      if (count == most_pens) return false;
+      pens[count++] = pen;
+    }
+  }
+  if (count < 2) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    for (int r = 0; r < rows; ++r) {
+      if (p.shown()[r] == want[r]) continue;
+      LookRow part = p.shown()[r];
+      for (int c = 0; c < console::text_cols; ++c)
+        if (part[c] != want[r][c] && pen_of(want[r][c]) == pens[i]) part[c] = want[r][c];
+      if (part != p.shown()[r]) p.draw_row(r, part);
+    }
+  }
+  draw_rows(p, want, rows, false);  // what a pass changed under another's cells (a slid row)
+  return true;
+}
+
+}  // namespace
+
+// Draws `want` row by row and colour by colour: as it stands, and where several rows change also after
+// moving the rows that moved and, when most rows change, on a cleared screen, keeping the shortest (the
+// alternatives are drawn on copies).
+void Renderer::paint(const LookRow* want, const ScreenRows& changed) {
   const int changed_rows = static_cast<int>(changed.count());
-  std::optional<RowMove> move = changed_rows >= 3 ? find_row_move(painter_.shown(), want, rows_) : std::nullopt;
-  const bool try_clear = changed_rows >= rows_ / 2;
-  if (!move && !try_clear) {
+  if (changed_rows == 1) {
     for (int r = 0; r < rows_; ++r)
       if (changed[static_cast<std::size_t>(r)]) painter_.draw_row(r, want[r]);
     return;
   }
-  Painter best = painter_;
-  draw(best);
+  std::optional<Painter> best;
+  auto draw_from = [&](const Painter& start) {
+    for (const bool by_colour : {false, true}) {
+      Painter p = start;
+      if (draw_rows(p, want, rows_, by_colour) && (!best || p.written() < best->written())) best = std::move(p);
+    }
+  };
+  draw_from(painter_);
+  std::optional<RowMove> move = changed_rows >= 3 ? find_row_move(painter_.shown(), want, rows_) : std::nullopt;
   if (move) {
     Painter moved = painter_;
     // A few blocks of rows may have moved, each its own way.
@@ -352,17 +407,13 @@ void Renderer::paint(const LookRow* want, const ScreenRows& changed) {
       const int incoming = move->shift > 0 ? move->bottom - n + 1 : move->top;
       moved.move_rows(move->top, move->bottom, move->shift, common_blank(want, incoming, incoming + n));
     }
-    draw(moved);
-    if (moved.written() < best.written()) best = moved;
+    draw_from(moved);
   }
-  if (try_clear) {
+  if (changed_rows >= rows_ / 2) {
     Painter cleared = painter_;
-    if (cleared.clear(common_blank(want, 0, rows_))) {
-      draw(cleared);
-      if (cleared.written() < best.written()) best = cleared;
-    }
+    if (cleared.clear(common_blank(want, 0, rows_))) draw_from(cleared);
   }
-  painter_ = best;
+  painter_ = std::move(*best);
 }
 
 std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {

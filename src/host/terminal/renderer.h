@@ -55,6 +55,8 @@ class Renderer {
   // terminal shows screen rows 1-24 or 2-25 (see view_top). Until it is told, the renderer keeps every
   // erasure inside the screen's 80x25 cells as if the terminal were larger. Invalidates.
   void set_size(int cols, int rows);
+  // Entry `index` (0-15) of the terminal's palette is `rgb`, as the terminal told.
+  void learn_colour(int index, std::uint32_t rgb);
   // The screen row shown on the terminal's first row: 1, or 2 while a 24-row terminal shows rows 2-25.
   int view_top() const { return top_ + 1; }
 
@@ -79,6 +81,7 @@ class Renderer {
   ColourDepth depth_;
   bool steady_cursor_;
   TerminalFeatures features_;
+  Palette palette_;
   int cols_ = 0, term_rows_ = 0;   // the terminal's size; 0 = unknown
   int rows_ = console::text_rows;  // terminal rows drawn on: 24 or 25
   int top_ = 0;                    // the screen row (0-based) on the terminal's first row

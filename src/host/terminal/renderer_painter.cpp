@@ -31,6 +31,14 @@ const std::string& shortest(const std::string& a, const std::string& b) { return
 
 bool ascii(std::uint8_t code) { return code >= 0x20 && code < 0x7F; }
 
+// The colour of entry 16-255 of the 256: the 6x6x6 cube, then the grey ramp.
+std::uint32_t indexed_rgb(std::uint32_t index) {
+  constexpr std::array<std::uint32_t, 6> levels = {0, 95, 135, 175, 215, 255};
+  if (index >= 232) return (8 + 10 * (index - 232)) * 0x010101U;
+  const std::uint32_t n = index - 16;
+  return levels[n / 36] << 16 | levels[n / 6 % 6] << 8 | levels[n % 6];
+}
+
 // Without colours: a light background (black text on white, as the highlights and fields are) in reverse video,
 // any other that is not black (a coloured panel) underlined, and text in a bright colour (a channel at full
 // strength) on a dark background in bold.
@@ -50,13 +58,46 @@ std::string monochrome_attributes(std::uint32_t fg, std::uint32_t bg) {
 
 }  // namespace
 
-Painter::Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows)
-    : depth_(depth), features_(features), rows_(rows), cols_(cols), term_rows_(term_rows) {
+std::optional<std::uint32_t> palette_rgb(std::string_view spec) {
+  if (!spec.starts_with("rgb:")) return std::nullopt;
+  spec.remove_prefix(4);
+  std::uint32_t rgb = 0;
+  for (int channel = 0; channel < 3; ++channel) {
+    const std::size_t end = channel < 2 ? spec.find('/') : spec.size();
+    const std::string_view digits = spec.substr(0, end);
+    if (digits.empty() || digits.size() > 4 || (channel < 2 && end == std::string_view::npos)) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : digits) {
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+      if (digit < 0) return std::nullopt;
+      value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    const std::uint32_t top = (1U << (4 * digits.size())) - 1;
+    if (value * 255 % top != 0) return std::nullopt;  // between two 8-bit values
+    rgb = rgb << 8 | value * 255 / top;
+    spec.remove_prefix(channel < 2 ? end + 1 : end);
+  }
+  return rgb;
+}
+
+Painter::Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows,
+                 const Palette& palette)
+    : depth_(depth), features_(features), rows_(rows), cols_(cols), term_rows_(term_rows), palette_(palette) {
   // What an erasure fills with under reverse video or underline differs between terminals: blanks are written.
   if (depth == ColourDepth::monochrome) features_.erase_in_colour = false;
 }
 
 std::string Painter::colour_part(std::uint32_t value, bool background) const {
+  if (depth_ == ColourDepth::rgb24 || (depth_ == ColourDepth::indexed256 && value >= 16)) {
+    const std::uint32_t rgb = depth_ == ColourDepth::rgb24 ? value : indexed_rgb(value);
+    // Of two entries that have it, a background takes one of the first eight (one digit fewer).
+    for (int n = 0; n < 16; ++n)
+      if (palette_[n] == rgb)
+        return std::to_string(n < 8 ? (background ? 40 : 30) + n : (background ? 100 : 90) + n - 8);
+  }
   switch (depth_) {
     case ColourDepth::rgb24:
       return (background ? "48;2;" : "38;2;") + std::to_string(value >> 16 & 0xFF) + ";" +

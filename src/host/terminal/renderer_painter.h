@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/video_memory.h"
@@ -30,7 +31,16 @@ struct TerminalFeatures {
   bool erase_in_colour = false;  // erasures fill with the background in force (back-colour erase)
   bool repeat = false;           // CSI n b repeats the last printed ASCII character
   bool repeat_unicode = false;   // and any other character too (tmux repeats only ASCII)
+  bool tells_palette = false;    // asked (OSC 4), it tells its own 16 colours (a multiplexer may not know them)
 };
+
+// The terminal's 16 colours (0xRRGGBB) where it told them: a colour it has there is written as the short
+// ANSI code of that entry, exactly as the longer 24-bit or 256-colour one would show it.
+using Palette = std::array<std::optional<std::uint32_t>, 16>;
+
+// "rgb:r/g/b" with 1-4 hex digits a channel, as a terminal tells a colour; only one that 8 bits a channel
+// give exactly.
+std::optional<std::uint32_t> palette_rgb(std::string_view spec);
 
 // What one cell shows: a CP437 character in terminal colours (0xRRGGBB in 24-bit, else a colour
 // index). Blanks carry only their background (fg == bg). A picture cell is a half block in the
@@ -53,7 +63,7 @@ class Painter {
  public:
   // `rows`: the rows drawn (24 or 25); `cols` x `term_rows`: the terminal's size (0 when unknown),
   // which decides what erasures and line moves that reach the terminal's edges may touch.
-  Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows);
+  Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows, const Palette& palette = {});
 
   const LookGrid& shown() const { return shown_; }
   // The bytes written since the last take.
@@ -69,6 +79,8 @@ class Painter {
   bool clear(std::uint32_t bg);
   // Puts the cursor at (row, col), 1-based terminal position.
   void move_to(int row, int col);
+  // Entry `index` of the terminal's palette is `rgb`.
+  void learn_colour(int index, std::uint32_t rgb) { palette_[static_cast<std::size_t>(index)] = rgb; }
 
  private:
   std::string sgr(std::optional<std::uint32_t> fg, std::optional<std::uint32_t> bg) const;
@@ -88,6 +100,7 @@ class Painter {
   ColourDepth depth_;
   TerminalFeatures features_;
   int rows_, cols_, term_rows_;
+  Palette palette_;
   LookGrid shown_{};
   std::string out_;
   std::optional<std::uint32_t> pen_fg_, pen_bg_;  // the colours in force

@@ -121,8 +121,9 @@ class TerminalHost {
   TerminalHost(Session& session, Tty& tty, const TerminalEntry& entry)
       : session_(session),
         tty_(tty),
-        renderer_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM"), entry),
-                  session.settings.no_blink, terminal_features(std::getenv)) {}
+        depth_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM"), entry)),
+        features_(terminal_features(std::getenv)),
+        renderer_(depth_, session.settings.no_blink, features_) {}
 
   HostEnd run() {
     enter();
@@ -164,7 +165,10 @@ class TerminalHost {
     if (queried_) {
       out += key_reports_on(key_reports_);
     } else {
-      out += identity_queries(std::getenv("TERM"));
+      // The palette's colours shorten the 24-bit and 256-colour codes of the colours it has.
+      const bool palette =
+          features_.tells_palette && (depth_ == ColourDepth::rgb24 || depth_ == ColourDepth::indexed256);
+      out += identity_queries(std::getenv("TERM"), palette);
       answers_awaited_ = 1;
     }
     queried_ = true;
@@ -284,6 +288,9 @@ class TerminalHost {
       case TerminalReply::Kind::modify_other_keys:
         modify_offered_ = reply.value;
         break;
+      case TerminalReply::Kind::palette_colour:
+        if (const std::optional<std::uint32_t> rgb = palette_rgb(reply.text)) renderer_.learn_colour(reply.value, *rgb);
+        break;
       case TerminalReply::Kind::device_attributes:
         if (answers_awaited_ > 0) --answers_awaited_;
         if (decided_ || answers_awaited_ > 0) break;
@@ -379,6 +386,8 @@ class TerminalHost {
 
   Session& session_;
   Tty& tty_;
+  ColourDepth depth_;
+  TerminalFeatures features_;
   Renderer renderer_;
   std::string pending_;  // terminal bytes that began an unfinished sequence
   Steady::time_point input_at_{};

@@ -15,9 +15,11 @@ constexpr const char* protocol_pop = "\x1b[<u";
 
 }  // namespace
 
-std::string identity_queries(const char* term) {
+std::string identity_queries(const char* term, bool palette) {
   const bool linux_console = term != nullptr && std::string_view(term).starts_with("linux");
-  return linux_console ? "\x1b[?u\x1b[c" : "\x1b[>0q\x1b[?u\x1b[c";
+  std::string out = linux_console ? "\x1b[?u" : "\x1b[>0q\x1b[?u";
+  for (int index = 0; palette && index < 16; ++index) out += "\x1b]4;" + std::to_string(index) + ";?\x1b\\";
+  return out + "\x1b[c";
 }
 
 std::string modify_other_keys_query() { return "\x1b[?4m\x1b[c"; }

@@ -15,9 +15,10 @@ enum class KeyReports {
 };
 
 // Asked once at the start, in this order: the terminal's name and version (XTVERSION), the keyboard protocol,
-// and the primary device attributes last, which every terminal answers, so that its answer says the others
-// will not come. The Linux console (TERM `term` linux) is asked only the last two: it has no XTVERSION.
-std::string identity_queries(const char* term);
+// with `palette` the 16 colours of its palette (OSC 4), and the primary device attributes last, which every
+// terminal answers, so that its answer says the others will not come. The Linux console (TERM `term` linux)
+// is not asked its name: it has no XTVERSION.
+std::string identity_queries(const char* term, bool palette);
 // Asked next, only of a terminal that named itself xterm and has no keyboard protocol: its modifyOtherKeys
 // level, then the device attributes again. Other terminals get it wrong (kitty logs a parse error, the Linux
 // console sets the mouse pointer's look).
