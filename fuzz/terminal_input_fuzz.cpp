@@ -1,7 +1,8 @@
 // The terminal input parser never crashes, consumes everything once input has
 // settled, gives only events the console can take, and gives the same events
 // however the bytes are split across reads (the host keeps an unfinished
-// sequence and passes it in again with the next read).
+// sequence and passes it in again with the next read). A palette colour it picks
+// out is one of the 16, and its colour, where it reads as one, fits 24 bits.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "host/terminal/input_parser.h"
+#include "host/terminal/renderer_painter.h"
 
 namespace {
 
@@ -56,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto whole = parse_input(bytes, true);
   if (whole.used != bytes.size()) fail("settled input left bytes unconsumed");
   for (const InputEvent& e : whole.events) check_event(e);
+  for (const host::terminal::TerminalReply& reply : whole.replies) {
+    if (reply.kind != host::terminal::TerminalReply::Kind::palette_colour) continue;
+    if (reply.value < 0 || reply.value > 15) fail("a palette entry beyond the 16");
+    const auto rgb = host::terminal::palette_rgb(reply.text);
+    if (rgb && *rgb > 0xFFFFFF) fail("a palette colour beyond 24 bits");
+  }
 
   const auto unsettled = parse_input(bytes, false);
   if (unsettled.used > bytes.size()) fail("used more bytes than given");
