@@ -182,7 +182,8 @@ describe("the page for every trainee", { concurrency: true }, () => {
     await page.waitForFunction(() => window.veskState().offlineReady, null, { timeout: 20000 });
     await context.setOffline(true);
     await page.reload();
-    await waitFor(page, "the title prompt offline", (r, s) => s.running && s.program === "vesktut" && shows(23, 2, TITLE_PROMPT)(r));
+    await waitFor(page, "the title prompt offline", (r, s) => s.running && s.program === "vesktut" && s.drawing && shows(23, 2, TITLE_PROMPT)(r));
+    assert.equal((await state(page)).drawing, "worker", "the screen's worker is kept for use offline too");
     await page.click("button[data-function='2']");
     await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
     await page.click("button[data-keypad='2']");

@@ -42,9 +42,11 @@ function validate(folder, manifestText) {
   return { ok: run.status === 0 && /checked\.xml validates/.test(run.stderr), output: run.stderr };
 }
 
-// What a page file loads: module imports, and the launch page's src and href.
+// What a page file loads: module imports, workers' scripts (new URL("...", import.meta.url)),
+// and the launch page's src and href.
 function loads(name, text) {
   const found = [...text.matchAll(/\bimport\s[^"']*["']([^"']+)["']/g)].map((m) => m[1]);
+  found.push(...[...text.matchAll(/\bnew URL\(\s*[`"']([^`"'$?]+)/g)].map((m) => m[1]));
   if (name.endsWith(".html")) found.push(...[...text.matchAll(/\b(?:src|href)="([^"]+)"/g)].map((m) => m[1]));
   return found;
 }
@@ -67,7 +69,7 @@ describe("the SCORM packages", () => {
       const listed = [...manifest.matchAll(/<file href="([^"]+)"\/>/g)].map((m) => m[1]).sort();
       const course = readdirSync(folder).filter((name) => !/\.(xsd|dtd)$/.test(name) && name !== "imsmanifest.xml").sort();
       assert.deepEqual(listed, course);
-      for (const name of ["index.html", "vesktut.wasm", "vesksup.wasm", "scorm.js", "resume.js"]) assert.ok(listed.includes(name), name);
+      for (const name of ["index.html", "vesktut.wasm", "vesksup.wasm", "scorm.js", "resume.js", "screen_worker.js"]) assert.ok(listed.includes(name), name);
       assert.ok(!listed.includes("sw.js") && !listed.includes("manifest.webmanifest"), "no offline copy, no installing");
       const launch = readFileSync(join(folder, "index.html"), "utf8");
       assert.match(launch, new RegExp(`<meta name="vesk-package" content="${edition}">`));
