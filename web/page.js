@@ -409,10 +409,13 @@ class Page {
     return Math.floor(performance.now() / BLINK_HALF_PERIOD_MS) % 2 === 0;
   }
 
+  // The frame is drawn as soon as the program's step is over (it presents before it waits), the
+  // presents of one step as one frame, not in an animation frame of this thread: that would cost
+  // the main thread a rendering update of its own for each frame.
   requestFrame() {
     if (this.frameRequested) return;
     this.frameRequested = true;
-    requestAnimationFrame(() => {
+    queueMicrotask(() => {
       this.frameRequested = false;
       this.draw(false);
     });
