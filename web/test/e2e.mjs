@@ -316,27 +316,33 @@ test("a hand-over to a module the page lacks is the program's error 53", async (
 });
 
 // The canvas drawn by its worker, or by the page itself where the canvas cannot be handed to a
-// worker or the worker does not start; with `late`, the worker answers after the first picture was
-// drawn, which must then be put whole. Each in a context of its own without the service worker
-// (the routes do not see what it serves).
-const workerAfter = (ms, answer) => (page) =>
-  page.route(/screen_worker\.js/, (route) => setTimeout(() => (answer ? route.continue() : route.fulfill({ status: 404 })), ms));
+// worker or the worker does not start; with `late`, the worker's file is held back until the title
+// screen was drawn, which must then be put whole. Each in a context of its own without the service
+// worker (the routes do not see what it serves). `prepare(page, held)` runs before the page loads;
+// `held` is settled once the title screen is there.
+const workerFile = (answer) => (page, held) =>
+  page.route(/screen_worker\.js/, async (route) => {
+    await held;
+    return answer ? route.continue() : route.fulfill({ status: 404 });
+  });
 for (const { name, prepare, drawing, late = false } of [
   { name: "no-offscreen", prepare: (page) => page.addInitScript(() => delete HTMLCanvasElement.prototype.transferControlToOffscreen), drawing: "page" },
-  { name: "worker-missing", prepare: workerAfter(0, false), drawing: "page" },
-  { name: "worker-missing-late", prepare: workerAfter(1500, false), drawing: "page", late: true },
-  { name: "worker-late", prepare: workerAfter(1500, true), drawing: "worker", late: true },
+  { name: "worker-missing", prepare: (page) => page.route(/screen_worker\.js/, (route) => route.fulfill({ status: 404 })), drawing: "page" },
+  { name: "worker-missing-late", prepare: workerFile(false), drawing: "page", late: true },
+  { name: "worker-late", prepare: workerFile(true), drawing: "worker", late: true },
 ]) {
   test(`the screen drawn by the ${drawing} (${name})`, async () => {
     const context = await browser.newContext({ serviceWorkers: "block" });
     const page = await context.newPage();
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
-    await prepare(page);
+    let release;
+    await prepare(page, new Promise((resolve) => (release = resolve)));
     await page.goto(browser.url);
     await waitFor(page, "the title prompt", shows(23, 2, "Press the <SPACE BAR> to begin"));
     await page.evaluate(() => window.veskFreezeBlink(true));
     if (late) assert.equal((await state(page)).drawing, null, "the title drawn before the worker's answer");
+    release();
     await waitFor(page, `the canvas drawn by the ${drawing}`, (r, s) => s.drawing === drawing);
     await expectNativePixels(page, `${name}-title`);
     await page.keyboard.press("Space");

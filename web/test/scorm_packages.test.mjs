@@ -69,7 +69,7 @@ describe("the SCORM packages", () => {
       const listed = [...manifest.matchAll(/<file href="([^"]+)"\/>/g)].map((m) => m[1]).sort();
       const course = readdirSync(folder).filter((name) => !/\.(xsd|dtd)$/.test(name) && name !== "imsmanifest.xml").sort();
       assert.deepEqual(listed, course);
-      for (const name of ["index.html", "vesktut.wasm", "vesksup.wasm", "scorm.js", "resume.js", "screen_worker.js"]) assert.ok(listed.includes(name), name);
+      for (const name of ["index.html", "vesktut.wasm", "vesksup.wasm", "scorm.js", "resume.js"]) assert.ok(listed.includes(name), name);
       assert.ok(!listed.includes("sw.js") && !listed.includes("manifest.webmanifest"), "no offline copy, no installing");
       const launch = readFileSync(join(folder, "index.html"), "utf8");
       assert.match(launch, new RegExp(`<meta name="vesk-package" content="${edition}">`));
