@@ -100,15 +100,111 @@ class Speaker {
   }
 }
 
+// The canvas the picture is put on. Where the browser can hand a canvas over to a
+// worker, screen_worker.js puts the changed rectangles on it, so a frame costs the
+// main thread no painting; elsewhere, or when the worker does not start, the page
+// puts them itself. The whole picture stays here in `image` either way. The worker
+// is asked first whether it runs (the canvas, once handed over, cannot come back);
+// what is drawn before the answer waits in `image` and is put whole then.
+class ScreenCanvas {
+  constructor(canvas, shown) {
+    this.canvas = canvas;
+    this.shown = shown; // called once, when the first picture is put
+    this.image = new ImageData(WIDTH, HEIGHT);
+    this.pixels = new Uint32Array(this.image.data.buffer);
+    this.context2d = null;
+    this.worker = null;
+    this.way = null; // "worker" or "page" once known
+    this.waiting = false; // a picture was drawn before the way was known
+    this.reads = new Map();
+    this.nextRead = 0;
+    this.known = new Promise((resolve) => (this.knowWay = resolve));
+    this.startWorker();
+  }
+
+  startWorker() {
+    if (!this.canvas.transferControlToOffscreen || typeof Worker === "undefined") return this.use("page");
+    let worker;
+    try {
+      worker = new Worker(new URL(`./screen_worker.js${VERSIONED}`, import.meta.url), { type: "module" });
+    } catch {
+      return this.use("page");
+    }
+    worker.onerror = () => {
+      if (this.way) return;
+      worker.terminate();
+      this.use("page");
+    };
+    worker.onmessage = ({ data }) => {
+      if (data.hello && !this.way) {
+        let offscreen;
+        try {
+          offscreen = this.canvas.transferControlToOffscreen();
+        } catch {
+          worker.terminate();
+          return this.use("page");
+        }
+        worker.postMessage({ canvas: offscreen }, [offscreen]);
+        this.worker = worker;
+        this.use("worker");
+      } else if (data.read !== undefined) {
+        this.reads.get(data.read)(new Uint8Array(data.pixels));
+        this.reads.delete(data.read);
+      }
+    };
+    worker.postMessage({ hello: true });
+  }
+
+  use(way) {
+    this.way = way;
+    if (way === "page") this.context2d = this.canvas.getContext("2d", { alpha: false });
+    if (this.waiting) this.put(0, 0, WIDTH, HEIGHT);
+    this.knowWay();
+  }
+
+  // Puts that rectangle of `image` on the canvas.
+  put(left, top, width, height) {
+    if (width <= 0 || height <= 0) return;
+    if (this.way === "page") {
+      this.context2d.putImageData(this.image, 0, 0, left, top, width, height);
+    } else if (this.way === "worker") {
+      const part = new Uint32Array(width * height);
+      for (let y = 0; y < height; ++y) {
+        const from = (top + y) * WIDTH + left;
+        part.set(this.pixels.subarray(from, from + width), y * width);
+      }
+      this.worker.postMessage({ pixels: part.buffer, left, top, width, height }, [part.buffer]);
+    } else {
+      this.waiting = true;
+      return;
+    }
+    if (this.shown) {
+      this.shown();
+      this.shown = null;
+    }
+  }
+
+  // What the canvas shows in that rectangle, RGBA: a promise, as the worker is asked for it.
+  async read(left, top, width, height) {
+    await this.known;
+    if (this.way === "page") return new Uint8Array(this.context2d.getImageData(left, top, width, height).data.buffer);
+    const id = this.nextRead++;
+    const pixels = new Promise((resolve) => this.reads.set(id, resolve));
+    this.worker.postMessage({ read: id, left, top, width, height });
+    return pixels;
+  }
+}
+
 class Page {
   constructor() {
     const params = new URLSearchParams(location.search);
     // A module the page pretends not to have, to show a failed hand-over.
     this.missing = new Set((params.get("missing") || "").split(",").filter(Boolean));
     this.canvas = document.getElementById("screen");
-    this.context2d = this.canvas.getContext("2d", { alpha: false });
-    this.image = this.context2d.createImageData(WIDTH, HEIGHT);
-    this.pixels = new Uint32Array(this.image.data.buffer);
+    this.screen = new ScreenCanvas(this.canvas, () => {
+      this.firstFrameMs = performance.now();
+      keepOfflineCopy(); // after the first frame, so its downloads do not delay it
+    });
     this.events = [];
     this.waking = null;
     this.module = null;
@@ -313,10 +409,13 @@ class Page {
     return Math.floor(performance.now() / BLINK_HALF_PERIOD_MS) % 2 === 0;
   }
 
+  // The frame is drawn as soon as the program's step is over (it presents before it waits), the
+  // presents of one step as one frame, not in an animation frame of this thread: that would cost
+  // the main thread a rendering update of its own for each frame.
   requestFrame() {
     if (this.frameRequested) return;
     this.frameRequested = true;
-    requestAnimationFrame(() => {
+    queueMicrotask(() => {
       this.frameRequested = false;
       this.draw(false);
     });
@@ -336,20 +435,16 @@ class Page {
     const at = m._vesk_redrawn() >> 2;
     const [left, top, width, height] = m.HEAP32.subarray(at, at + 4);
     const rgb = m.HEAPU32;
-    const out = this.pixels;
+    const out = this.screen.pixels;
     for (let y = top; y < top + height; ++y) {
       for (let i = y * WIDTH + left, end = i + width; i < end; ++i) {
         const v = rgb[words + i];
         out[i] = 0xff000000 | ((v & 0xff) << 16) | (v & 0xff00) | ((v >>> 16) & 0xff);
       }
     }
-    if (width > 0) this.context2d.putImageData(this.image, 0, 0, left, top, width, height);
+    this.screen.put(left, top, width, height);
     this.drawnChanges = changes;
     this.drawnBlink = blink;
-    if (this.firstFrameMs === null) {
-      this.firstFrameMs = performance.now();
-      keepOfflineCopy(); // after the first frame, so its downloads do not delay it
-    }
     if (this.handoverStart !== null && this.program === this.chains[this.chains.length - 1].to) {
       this.handoverMs.push(performance.now() - this.handoverStart);
       this.handoverStart = null;
@@ -485,15 +580,16 @@ class Page {
   }
 
   // The screen drawn now, with the video memory it was drawn from (brought up to date as a frame
-  // would be, so what is compared is what the changed cells made of the picture).
-  snapshot() {
+  // would be, so what is compared is what the changed cells made of the picture): a promise, as
+  // the canvas's pixels may have to come from its worker.
+  async snapshot() {
     this.draw(false);
-    return {
+    const shown = {
       videoMemory: this.videoMemoryBase64(),
       cellsOffset: this.module ? this.module._vesk_cells() - this.module._vesk_video() : 0,
-      canvas: toBase64(new Uint8Array(this.context2d.getImageData(0, 0, WIDTH, HEIGHT).data.buffer)),
       text: this.screenText(),
     };
+    return { ...shown, canvas: toBase64(await this.screen.read(0, 0, WIDTH, HEIGHT)) };
   }
 }
 
@@ -558,6 +654,7 @@ page.startFirst();
 window.veskScreenText = () => page.screenText();
 window.veskVideoMemory = () => page.videoMemoryBase64();
 window.veskSnapshot = () => page.snapshot();
+window.veskCanvasPixels = (left, top, width, height) => page.screen.read(left, top, width, height);
 window.veskFreezeBlink = (on) => {
   page.frozenBlink = on === null || on === undefined ? null : !!on;
   page.draw(true);
@@ -568,6 +665,7 @@ window.veskState = () => ({
   endStatus: page.endStatus,
   chains: page.chains.slice(),
   firstFrameMs: page.firstFrameMs,
+  drawing: page.screen.way,
   handoverMs: page.handoverMs.slice(),
   tones: page.tones,
   audio: page.speaker.context ? page.speaker.context.state : "none",

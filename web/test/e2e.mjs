@@ -34,10 +34,12 @@ before(async () => {
 after(async () => browser && browser.close());
 
 // ---- reading the page ----
-async function openPage(query = "") {
+// `prepare(page)` runs before the page loads (init scripts, routes).
+async function openPage(query = "", prepare = async () => {}) {
   const page = await browser.context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
+  await prepare(page);
   await page.goto(browser.url + query);
   await page.evaluate(() => window.veskFreezeBlink(true)); // the phase that shows everything
   return { page, errors };
@@ -171,6 +173,7 @@ test("a trainee's walk from the title screen into section 2 and back", async (t)
     expectAt(rows, 1, 53, " HALDRIM MID-CONTINENT ARPT ");
     const s = await state(page);
     assert.equal(s.program, "vesktut");
+    assert.equal(s.drawing, "worker", "the canvas is drawn by its worker");
     assert.ok(s.tones > 0, "the alarm beeps");
     assert.equal(s.audio, "none", "no audio before the trainee pressed a key or clicked");
     await expectNativePixels(page, "01-title", { trainee, clock: titleClock });
@@ -227,14 +230,13 @@ test("a trainee's walk from the title screen into section 2 and back", async (t)
     // Left to itself the page flips the phase every 267 ms while the screen stands still.
     const flips = await page.evaluate(async () => {
       window.veskFreezeBlink(null);
-      const canvas = document.getElementById("screen").getContext("2d");
-      const dots = () => Array.from(canvas.getImageData(72 * 8, 16 * 14, 24, 14).data).join(",");
-      let last = dots();
+      const dots = async () => (await window.veskCanvasPixels(72 * 8, 16 * 14, 24, 14)).join(",");
+      let last = await dots();
       let count = 0;
       const end = performance.now() + 1600;
       while (performance.now() < end) {
         await new Promise((r) => setTimeout(r, 20));
-        const now = dots();
+        const now = await dots();
         if (now !== last) ++count;
         last = now;
       }
@@ -312,3 +314,41 @@ test("a hand-over to a module the page lacks is the program's error 53", async (
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// The canvas drawn by its worker, or by the page itself where the canvas cannot be handed to a
+// worker or the worker does not start; with `late`, the worker's file is held back until the title
+// screen was drawn, which must then be put whole. Each in a context of its own without the service
+// worker (the routes do not see what it serves). `prepare(page, held)` runs before the page loads;
+// `held` is settled once the title screen is there.
+const workerFile = (answer) => (page, held) =>
+  page.route(/screen_worker\.js/, async (route) => {
+    await held;
+    return answer ? route.continue() : route.fulfill({ status: 404 });
+  });
+for (const { name, prepare, drawing, late = false } of [
+  { name: "no-offscreen", prepare: (page) => page.addInitScript(() => delete HTMLCanvasElement.prototype.transferControlToOffscreen), drawing: "page" },
+  { name: "worker-missing", prepare: (page) => page.route(/screen_worker\.js/, (route) => route.fulfill({ status: 404 })), drawing: "page" },
+  { name: "worker-missing-late", prepare: workerFile(false), drawing: "page", late: true },
+  { name: "worker-late", prepare: workerFile(true), drawing: "worker", late: true },
+]) {
+  test(`the screen drawn by the ${drawing} (${name})`, async () => {
+    const context = await browser.newContext({ serviceWorkers: "block" });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    let release;
+    await prepare(page, new Promise((resolve) => (release = resolve)));
+    await page.goto(browser.url);
+    await waitFor(page, "the title prompt", shows(23, 2, "Press the <SPACE BAR> to begin"));
+    await page.evaluate(() => window.veskFreezeBlink(true));
+    if (late) assert.equal((await state(page)).drawing, null, "the title drawn before the worker's answer");
+    release();
+    await waitFor(page, `the canvas drawn by the ${drawing}`, (r, s) => s.drawing === drawing);
+    await expectNativePixels(page, `${name}-title`);
+    await page.keyboard.press("Space");
+    await waitFor(page, "the About prompt", shows(23, 50, " Press ENTER to continue..."));
+    await expectNativePixels(page, `${name}-about`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}

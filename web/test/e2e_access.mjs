@@ -180,9 +180,17 @@ describe("the page for every trainee", { concurrency: true }, () => {
     const { context, page, errors } = await openPage();
     await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
     await page.waitForFunction(() => window.veskState().offlineReady, null, { timeout: 20000 });
+    // Every file the page has fetched is in the offline copy (the browser's HTTP cache would hide one missing).
+    const uncached = await page.evaluate(async () => {
+      const own = performance.getEntriesByType("resource").map((e) => e.name).filter((url) => new URL(url).origin === location.origin);
+      const kept = await Promise.all(own.map((url) => caches.match(url)));
+      return own.filter((url, i) => !kept[i]);
+    });
+    assert.deepEqual(uncached, []);
     await context.setOffline(true);
     await page.reload();
-    await waitFor(page, "the title prompt offline", (r, s) => s.running && s.program === "vesktut" && shows(23, 2, TITLE_PROMPT)(r));
+    await waitFor(page, "the title prompt offline", (r, s) => s.running && s.program === "vesktut" && s.drawing && shows(23, 2, TITLE_PROMPT)(r));
+    assert.equal((await state(page)).drawing, "worker", "the screen's worker is kept for use offline too");
     await page.click("button[data-function='2']");
     await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
     await page.click("button[data-keypad='2']");

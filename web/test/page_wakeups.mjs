@@ -114,6 +114,9 @@ try {
   const floorCdp = await floorPage.context().newCDPSession(floorPage);
   await floorCdp.send("Performance.enable");
   await floorPage.setContent("<!DOCTYPE html><title>floor</title>");
+  // The page in front, as a trainee has it: the tab opened last is, and headless Chromium gives
+  // the other one about two animation frames a second, which hid most of the cost of its frames.
+  await page.bringToFront();
 
   const rows = () => page.evaluate(() => window.veskScreenText());
   const until = (test) => page.waitForFunction(test, null, { timeout: 20000, polling: 50 });

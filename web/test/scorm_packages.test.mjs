@@ -42,9 +42,11 @@ function validate(folder, manifestText) {
   return { ok: run.status === 0 && /checked\.xml validates/.test(run.stderr), output: run.stderr };
 }
 
-// What a page file loads: module imports, and the launch page's src and href.
+// What a page file loads: module imports, workers' scripts (new URL("...", import.meta.url)),
+// and the launch page's src and href.
 function loads(name, text) {
   const found = [...text.matchAll(/\bimport\s[^"']*["']([^"']+)["']/g)].map((m) => m[1]);
+  found.push(...[...text.matchAll(/\bnew URL\(\s*[`"']([^`"'$?]+)/g)].map((m) => m[1]));
   if (name.endsWith(".html")) found.push(...[...text.matchAll(/\b(?:src|href)="([^"]+)"/g)].map((m) => m[1]));
   return found;
 }
