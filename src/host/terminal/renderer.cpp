@@ -47,23 +47,19 @@ int nearest_ansi(std::uint32_t rgb) {
 
 // Index 16-255 of the xterm colour cube or grey ramp (0-15 follow the terminal's theme).
 int nearest_indexed(std::uint32_t rgb) {
-  constexpr std::array<int, 6> levels = {0, 95, 135, 175, 215, 255};
   auto level = [&](int value) {
     int best = 0;
     for (int i = 1; i < 6; ++i) {
-      if (std::abs(levels[i] - value) < std::abs(levels[best] - value)) best = i;
+      if (std::abs(cube_levels[i] - value) < std::abs(cube_levels[best] - value)) best = i;
     }
     return best;
   };
-  const int r = level(red(rgb)), g = level(green(rgb)), b = level(blue(rgb));
-  const std::uint32_t cube = static_cast<std::uint32_t>(levels[r] << 16 | levels[g] << 8 | levels[b]);
-  const int grey_step = std::min(23, std::max(0, ((red(rgb) + green(rgb) + blue(rgb)) / 3 - 8 + 5) / 10));
-  const int grey_value = 8 + 10 * grey_step;
-  const std::uint32_t grey = static_cast<std::uint32_t>(grey_value * 0x010101);
-  if (distance(grey, red(rgb), green(rgb), blue(rgb)) < distance(cube, red(rgb), green(rgb), blue(rgb))) {
-    return 232 + grey_step;
-  }
-  return 16 + 36 * r + 6 * g + b;
+  const int cube = 16 + 36 * level(red(rgb)) + 6 * level(green(rgb)) + level(blue(rgb));
+  const int grey = 232 + std::min(23, std::max(0, ((red(rgb) + green(rgb) + blue(rgb)) / 3 - 8 + 5) / 10));
+  auto away = [&](int index) {
+    return distance(indexed_rgb(static_cast<std::uint32_t>(index)), red(rgb), green(rgb), blue(rgb));
+  };
+  return away(grey) < away(cube) ? grey : cube;
 }
 
 // The colour of an 8x7 half cell: the attribute most of its non-zero pixels have, 0 when all are 0.

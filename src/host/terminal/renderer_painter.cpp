@@ -31,14 +31,6 @@ const std::string& shortest(const std::string& a, const std::string& b) { return
 
 bool ascii(std::uint8_t code) { return code >= 0x20 && code < 0x7F; }
 
-// The colour of entry 16-255 of the 256: the 6x6x6 cube, then the grey ramp.
-std::uint32_t indexed_rgb(std::uint32_t index) {
-  constexpr std::array<std::uint32_t, 6> levels = {0, 95, 135, 175, 215, 255};
-  if (index >= 232) return (8 + 10 * (index - 232)) * 0x010101U;
-  const std::uint32_t n = index - 16;
-  return levels[n / 36] << 16 | levels[n / 6 % 6] << 8 | levels[n % 6];
-}
-
 // Without colours: a light background (black text on white, as the highlights and fields are) in reverse video,
 // any other that is not black (a coloured panel) underlined, and text in a bright colour (a channel at full
 // strength) on a dark background in bold.
@@ -57,6 +49,13 @@ std::string monochrome_attributes(std::uint32_t fg, std::uint32_t bg) {
 }
 
 }  // namespace
+
+std::uint32_t indexed_rgb(std::uint32_t index) {
+  if (index >= 232) return (8 + 10 * (index - 232)) * 0x010101U;
+  const std::uint32_t n = index - 16;
+  auto level = [](std::uint32_t i) { return static_cast<std::uint32_t>(cube_levels[i]); };
+  return level(n / 36) << 16 | level(n / 6 % 6) << 8 | level(n % 6);
+}
 
 std::optional<std::uint32_t> palette_rgb(std::string_view spec) {
   if (!spec.starts_with("rgb:")) return std::nullopt;

@@ -34,6 +34,11 @@ struct TerminalFeatures {
   bool tells_palette = false;    // asked (OSC 4), it tells its own 16 colours (a multiplexer may not know them)
 };
 
+// The levels a channel has in the 6x6x6 cube of the 256 colours (entries 16-231; 232-255 are 24 greys).
+inline constexpr std::array<int, 6> cube_levels = {0, 95, 135, 175, 215, 255};
+// The colour (0xRRGGBB) of entry 16-255 of the 256.
+std::uint32_t indexed_rgb(std::uint32_t index);
+
 // The terminal's 16 colours (0xRRGGBB) where it told them: a colour it has there is written as the short
 // ANSI code of that entry, exactly as the longer 24-bit or 256-colour one would show it.
 using Palette = std::array<std::optional<std::uint32_t>, 16>;
