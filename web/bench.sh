@@ -18,7 +18,7 @@ for program in vesktut vesksup; do
   printf '%-28s %12s %12s %12s\n' "$program" "$(kb "$wasm")" "$(kb "$glue")" "$(kb $((wasm + glue)))"
 done
 page=0
-for file in index.html page.js keys.js screen_text.js screen_worker.js page.css sw.js manifest.webmanifest; do
+for file in index.html page.js keys.js screen_text.js program_runner.js program_worker.js page.css sw.js manifest.webmanifest; do
   page=$((page + $(gz "$site/$file")))
 done
 printf '%-28s %12s %12s %12s\n' "page (html, js, css, sw)" "" "" "$(kb "$page")"

@@ -1,11 +1,10 @@
 // The display host of the tutorial in a web page.
 //
-// Each program is a WebAssembly module (vesktut.js, vesksup.js) that keeps its
-// own video memory; the page draws it on the canvas through the module's raster
-// (the native one), forwards keys and the mouse as input events in DOS form, and
-// plays the speaker's tones through Web Audio. When a program chains to the other,
-// the page loads that module, hands it the hand-over text and the screen's bytes
-// and starts it: the canvas is not touched in between, so the screen stays.
+// The programs run in a worker (program_worker.js, program_runner.js), which
+// draws their screen on the page's canvas through the modules' raster (the native
+// one). The page forwards keys and the mouse to them as input events in DOS form,
+// plays the speaker's tones through Web Audio, keeps the screen's text for the
+// screen reader and reports progress to a learning system.
 //
 // Around the screen: the function keys, the numeric keypad and, for touch
 // screens, typing keys; Ctrl+M moves the focus between the screen and those
@@ -17,12 +16,8 @@ import { KIND, dosEvent, functionKeyScan } from "./keys.js";
 import { newText } from "./screen_text.js";
 import { connectLearningSystem, packagedEdition } from "./scorm.js";
 import { offerResume } from "./resume.js";
+import { HEIGHT, ProgramRunner, WIDTH } from "./program_runner.js";
 
-const PROGRAMS = ["vesktut", "vesksup"];
-const KEY_BUFFER = 64;
-const BLINK_HALF_PERIOD_MS = 267; // about 1.9 Hz, as in the window
-const WIDTH = 640;
-const HEIGHT = 350;
 const SPEECH_DELAY_MS = 300; // lets a screen finish drawing before it is read out
 // The build writes the site's version here; the modules are fetched under it, so
 // a new build is never mixed with an old one held in a cache.
@@ -100,120 +95,123 @@ class Speaker {
   }
 }
 
-// The canvas the picture is put on. Where the browser can hand a canvas over to a
-// worker, screen_worker.js puts the changed rectangles on it, so a frame costs the
-// main thread no painting; elsewhere, or when the worker does not start, the page
-// puts them itself. The whole picture stays here in `image` either way. The worker
-// is asked first whether it runs (the canvas, once handed over, cannot come back);
-// what is drawn before the answer waits in `image` and is put whole then.
-class ScreenCanvas {
-  constructor(canvas, shown) {
+// Where the programs run: in the program worker (program_worker.js), so that at rest
+// the main thread has nothing to do. The canvas is handed over to that worker where
+// the browser can (`transferControlToOffscreen`); elsewhere the worker sends each
+// changed rectangle and the page puts it. Where no worker starts, the programs run
+// on the page itself. The worker is asked first whether it runs (the canvas, once
+// handed over, cannot come back); what the page sends before that waits for it.
+// `outside` is told what the programs do (program_runner.js).
+class Programs {
+  constructor(canvas, outside, missing) {
     this.canvas = canvas;
-    this.shown = shown; // called once, when the first picture is put
-    this.image = new ImageData(WIDTH, HEIGHT);
-    this.pixels = new Uint32Array(this.image.data.buffer);
-    this.context2d = null;
+    this.outside = outside;
+    this.missing = missing;
     this.worker = null;
-    this.way = null; // "worker" or "page" once known
-    this.waiting = false; // a picture was drawn before the way was known
-    this.reads = new Map();
-    this.nextRead = 0;
-    this.known = new Promise((resolve) => (this.knowWay = resolve));
+    this.runner = null;
+    this.context2d = null;
+    this.where = null; // "worker" or "page" once known: where the programs run
+    this.drawing = null; // "worker" or "page" once known: who puts the picture on the canvas
+    this.pending = [];
+    this.asked = new Map();
+    this.nextAsk = 0;
+    this.known = new Promise((resolve) => (this.knowWhere = resolve));
     this.startWorker();
   }
 
   startWorker() {
-    if (!this.canvas.transferControlToOffscreen || typeof Worker === "undefined") return this.use("page");
+    if (typeof Worker === "undefined") return this.runHere();
     let worker;
     try {
-      worker = new Worker(new URL(`./screen_worker.js${VERSIONED}`, import.meta.url), { type: "module" });
+      worker = new Worker(new URL(`./program_worker.js${VERSIONED}`, import.meta.url), { type: "module" });
     } catch {
-      return this.use("page");
+      return this.runHere();
     }
     worker.onerror = () => {
-      if (this.way) return;
+      if (this.where) return;
       worker.terminate();
-      this.use("page");
+      this.runHere();
     };
     worker.onmessage = ({ data }) => {
-      if (data.hello && !this.way) {
-        let offscreen;
-        try {
-          offscreen = this.canvas.transferControlToOffscreen();
-        } catch {
-          worker.terminate();
-          return this.use("page");
-        }
-        worker.postMessage({ canvas: offscreen }, [offscreen]);
-        this.worker = worker;
-        this.use("worker");
-      } else if (data.read !== undefined) {
-        this.reads.get(data.read)(new Uint8Array(data.pixels));
-        this.reads.delete(data.read);
-      }
+      if (data.hello) this.useWorker(worker);
+      else if (data.answer !== undefined) this.answered(data.answer, data.value);
+      else if (data.call === "put") this.put(...data.args);
+      else this.outside[data.call](...data.args);
     };
     worker.postMessage({ hello: true });
   }
 
-  use(way) {
-    this.way = way;
-    if (way === "page") this.context2d = this.canvas.getContext("2d", { alpha: false });
-    if (this.waiting) this.put(0, 0, WIDTH, HEIGHT);
-    this.knowWay();
+  useWorker(worker) {
+    let canvas = null;
+    try {
+      if (this.canvas.transferControlToOffscreen) canvas = this.canvas.transferControlToOffscreen();
+    } catch {
+      canvas = null;
+    }
+    if (!canvas) this.context2d = this.canvas.getContext("2d", { alpha: false });
+    worker.postMessage({ setup: { canvas, versioned: VERSIONED, missing: this.missing } }, canvas ? [canvas] : []);
+    this.worker = worker;
+    this.settle("worker", canvas ? "worker" : "page");
   }
 
-  // Puts that rectangle of `image` on the canvas.
-  put(left, top, width, height) {
-    if (width <= 0 || height <= 0) return;
-    if (this.way === "page") {
-      this.context2d.putImageData(this.image, 0, 0, left, top, width, height);
-    } else if (this.way === "worker") {
-      const part = new Uint32Array(width * height);
-      for (let y = 0; y < height; ++y) {
-        const from = (top + y) * WIDTH + left;
-        part.set(this.pixels.subarray(from, from + width), y * width);
-      }
-      this.worker.postMessage({ pixels: part.buffer, left, top, width, height }, [part.buffer]);
+  runHere() {
+    this.context2d = this.canvas.getContext("2d", { alpha: false });
+    const surface = { put: (image, ...rectangle) => this.context2d.putImageData(image, 0, 0, ...rectangle) };
+    this.runner = new ProgramRunner(this.outside, surface, { versioned: VERSIONED, missing: this.missing });
+    this.settle("page", "page");
+  }
+
+  settle(where, drawing) {
+    this.where = where;
+    this.drawing = drawing;
+    for (const message of this.pending.splice(0)) this.send(message);
+    this.knowWhere();
+  }
+
+  // A message for the runner (ProgramRunner.receive).
+  send(message) {
+    if (!this.where) {
+      this.pending.push(message);
+    } else if (this.worker) {
+      this.worker.postMessage(message);
     } else {
-      this.waiting = true;
-      return;
-    }
-    if (this.shown) {
-      this.shown();
-      this.shown = null;
+      const value = this.runner.receive(message);
+      if (message.ask !== undefined) this.answered(message.ask, value);
     }
   }
 
-  // What the canvas shows in that rectangle, RGBA: a promise, as the worker is asked for it.
+  // The runner's answer: a promise.
+  ask(what, ...args) {
+    const id = this.nextAsk++;
+    const answer = new Promise((resolve) => this.asked.set(id, resolve));
+    this.send({ ask: id, what, args });
+    return answer;
+  }
+
+  answered(id, value) {
+    this.asked.get(id)(value);
+    this.asked.delete(id);
+  }
+
+  // A changed rectangle the worker sent, where the page draws.
+  put(pixels, left, top, width, height) {
+    this.context2d.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), left, top);
+  }
+
+  // What the canvas shows in that rectangle, RGBA: a promise.
   async read(left, top, width, height) {
     await this.known;
-    if (this.way === "page") return new Uint8Array(this.context2d.getImageData(left, top, width, height).data.buffer);
-    const id = this.nextRead++;
-    const pixels = new Promise((resolve) => this.reads.set(id, resolve));
-    this.worker.postMessage({ read: id, left, top, width, height });
-    return pixels;
+    if (this.drawing === "page") return new Uint8Array(this.context2d.getImageData(left, top, width, height).data.buffer);
+    return new Uint8Array((await this.ask("read", left, top, width, height)).buffer);
   }
 }
 
 class Page {
   constructor() {
     const params = new URLSearchParams(location.search);
-    // A module the page pretends not to have, to show a failed hand-over.
-    this.missing = new Set((params.get("missing") || "").split(",").filter(Boolean));
     this.canvas = document.getElementById("screen");
-    this.screen = new ScreenCanvas(this.canvas, () => {
-      this.firstFrameMs = performance.now();
-      keepOfflineCopy(); // after the first frame, so its downloads do not delay it
-    });
-    this.events = [];
-    this.waking = null;
-    this.module = null;
+    this.rows = [];
     this.program = null;
-    this.frameRequested = false;
-    this.drawnChanges = -1;
-    this.drawnBlink = null;
-    this.frozenBlink = null;
-    this.blinkTimer = null;
     this.speaking = false;
     this.spokenRows = [];
     this.mirrorText = null;
@@ -222,39 +220,67 @@ class Page {
     this.running = false;
     this.endStatus = null;
     this.chains = [];
-    this.handoverStart = null;
     this.handoverMs = [];
+    this.progressNow = null;
     this.tones = 0;
-    this.unicode = null;
     this.speaker = new Speaker();
     this.startStatus = document.getElementById("start-status");
     this.controls = document.getElementById("controls");
     this.typing = document.getElementById("typing");
     this.mirror = document.getElementById("mirror");
     this.spoken = document.getElementById("spoken");
+    // A module the page pretends not to have, to show a failed hand-over.
+    const missing = (params.get("missing") || "").split(",").filter(Boolean);
+    this.programs = new Programs(this.canvas, this.outside(), missing);
+  }
+
+  // What the page does with what the programs do (program_runner.js).
+  outside() {
+    return {
+      started: (name) => {
+        this.program = name;
+      },
+      chained: (from, to) => this.chains.push({ from, to }),
+      screenKept: (kept) => {
+        const chain = this.chains[this.chains.length - 1];
+        if (chain && chain.screenKept === undefined) chain.screenKept = kept;
+      },
+      text: (rows) => {
+        this.rows = rows;
+        this.screenChanged();
+      },
+      progress: (done, section) => {
+        this.progressNow = { done, section };
+        this.learning.observe(this.progressNow);
+      },
+      tone: (frequency, ms) => {
+        this.tones += 1;
+        this.speaker.tone(frequency, ms);
+      },
+      shown: () => {
+        this.firstFrameMs = performance.now();
+        keepOfflineCopy(); // after the first frame, so its downloads do not delay it
+      },
+      handedOver: (ms) => this.handoverMs.push(ms),
+      ended: (status) => {
+        this.speaker.stop();
+        this.running = false;
+        this.endStatus = status;
+        document.getElementById("ended").hidden = false;
+        document.getElementById("start-again").focus();
+        this.learning.finish();
+      },
+      failed: (name, message) => {
+        this.running = false;
+        this.startStatus.textContent = `The program ${name} could not be started (${message}).`;
+        document.getElementById("ended").hidden = false;
+      },
+    };
   }
 
   // ---- input ----
   push(event) {
-    const last = this.events[this.events.length - 1];
-    if (event.kind === KIND.mouse && last && last.kind === KIND.mouse && last.buttons === event.buttons) {
-      this.events[this.events.length - 1] = event; // a move: only the newest position matters
-    } else if (this.events.length < KEY_BUFFER) {
-      this.events.push(event);
-    }
-    if (this.waking) this.waking();
-  }
-
-  sleep(ms) {
-    return new Promise((resolve) => {
-      const done = () => {
-        clearTimeout(timer);
-        this.waking = null;
-        resolve();
-      };
-      const timer = setTimeout(done, ms);
-      this.waking = done;
-    });
+    this.programs.send({ event });
   }
 
   pointer(e) {
@@ -393,7 +419,7 @@ class Page {
 
   // The whole screen into the mirror, what is new on it into the live region.
   speak() {
-    const rows = this.screenText();
+    const rows = this.rows;
     const text = rows.join("\n");
     if (text === this.mirrorText) return; // a change of colour or of the blink phase only
     this.mirrorText = text;
@@ -403,131 +429,12 @@ class Page {
     if (spoken) this.spoken.textContent = spoken;
   }
 
-  // ---- the screen ----
-  blinkOn() {
-    if (this.frozenBlink !== null) return this.frozenBlink;
-    return Math.floor(performance.now() / BLINK_HALF_PERIOD_MS) % 2 === 0;
-  }
-
-  // The frame is drawn as soon as the program's step is over (it presents before it waits), the
-  // presents of one step as one frame, not in an animation frame of this thread: that would cost
-  // the main thread a rendering update of its own for each frame.
-  requestFrame() {
-    if (this.frameRequested) return;
-    this.frameRequested = true;
-    queueMicrotask(() => {
-      this.frameRequested = false;
-      this.draw(false);
-    });
-  }
-
-  draw(force) {
-    const m = this.module;
-    if (!m) return;
-    const changes = m._vesk_changes();
-    const blink = this.blinkOn();
-    const blinkShows = m._vesk_blink_matters() !== 0;
-    if (blinkShows) this.scheduleBlink();
-    if (!force && changes === this.drawnChanges && (!blinkShows || blink === this.drawnBlink)) return;
-    if (changes !== this.drawnChanges) this.screenChanged();
-    // Only the part of the picture that changed is converted and put on the canvas.
-    const words = m._vesk_render_changes(blink ? 1 : 0, force || this.drawnChanges === -1 ? 1 : 0) >> 2;
-    const at = m._vesk_redrawn() >> 2;
-    const [left, top, width, height] = m.HEAP32.subarray(at, at + 4);
-    const rgb = m.HEAPU32;
-    const out = this.screen.pixels;
-    for (let y = top; y < top + height; ++y) {
-      for (let i = y * WIDTH + left, end = i + width; i < end; ++i) {
-        const v = rgb[words + i];
-        out[i] = 0xff000000 | ((v & 0xff) << 16) | (v & 0xff00) | ((v >>> 16) & 0xff);
-      }
-    }
-    this.screen.put(left, top, width, height);
-    this.drawnChanges = changes;
-    this.drawnBlink = blink;
-    if (this.handoverStart !== null && this.program === this.chains[this.chains.length - 1].to) {
-      this.handoverMs.push(performance.now() - this.handoverStart);
-      this.handoverStart = null;
-    }
-  }
-
-  // One wake-up at the next blink phase, and only while something on the screen
-  // blinks (blinking text, the cursor); draw() asks again while it does.
-  scheduleBlink() {
-    if (this.blinkTimer !== null || this.frozenBlink !== null) return;
-    const now = performance.now();
-    const next = (Math.floor(now / BLINK_HALF_PERIOD_MS) + 1) * BLINK_HALF_PERIOD_MS;
-    this.blinkTimer = setTimeout(() => {
-      this.blinkTimer = null;
-      this.draw(false);
-    }, next - now + 1);
-  }
-
   // ---- programs ----
-  hostFor(name, handover, keptScreen, mainMenu) {
-    const page = this;
-    return {
-      handover,
-      keptScreen,
-      mainMenu,
-      sleep: (ms) => page.sleep(ms),
-      hasEvent: () => page.events.length > 0,
-      takeEvent: () => page.events.shift() || null,
-      present: () => {
-        page.requestFrame();
-        page.learning.observe(page.progress());
-      },
-      tone: (frequency, ms) => {
-        page.tones += 1;
-        page.speaker.tone(frequency, ms);
-      },
-      chainTo(other, text, screen) {
-        if (!PROGRAMS.includes(other) || page.missing.has(other)) return false;
-        page.chains.push({ from: name, to: other });
-        page.handoverStart = performance.now();
-        setTimeout(() => page.start(other, text, screen), 0);
-        return true;
-      },
-      ended(status) {
-        page.speaker.stop();
-        page.running = false;
-        page.endStatus = status;
-        page.draw(true);
-        document.getElementById("ended").hidden = false;
-        document.getElementById("start-again").focus();
-        page.learning.observe(page.progress());
-        page.learning.finish();
-      },
-    };
-  }
-
-  // `mainMenu`: VESKTUT opens on its main menu, as when VESKSUP hands back.
-  async start(name, handover, keptScreen, mainMenu = false) {
+  // `options` as ProgramRunner.start takes them.
+  start(name, options) {
     this.running = true;
     this.endStatus = null;
-    try {
-      const create = (await import(`./${name}.js${VERSIONED}`)).default;
-      const module = await create({
-        veskHost: this.hostFor(name, handover, keptScreen, mainMenu),
-        locateFile: (path, directory) => directory + path + VERSIONED,
-        // The module's main runs as soon as it is ready; the page switches to it then.
-        preRun: [
-          (m) => {
-            this.module = m;
-            this.program = name;
-            this.drawnChanges = -1;
-          },
-        ],
-        printErr: (text) => console.warn(`${name}: ${text}`),
-      });
-      const chain = this.chains[this.chains.length - 1];
-      if (chain && chain.to === name && chain.screenKept === undefined) chain.screenKept = module._vesk_adopted_screen() !== 0;
-      if (!this.unicode) this.unicode = Array.from({ length: 256 }, (_, c) => String.fromCodePoint(module._vesk_unicode(c)));
-    } catch (error) {
-      this.running = false;
-      this.startStatus.textContent = `The program ${name} could not be started (${error}).`;
-      document.getElementById("ended").hidden = false;
-    }
+    this.programs.send({ start: name, options });
   }
 
   // The first start: where a learning system's earlier session says, or the title.
@@ -535,61 +442,25 @@ class Page {
   startFirst() {
     offerResume(this.learning.doneBefore, (section) => {
       this.canvas.focus();
-      if (section) this.events.push({ kind: KIND.key, code: 48 + section });
-      this.start("vesktut", "", null, section !== 0);
+      this.start("vesktut", { mainMenu: section !== 0, keys: section ? [{ kind: KIND.key, code: 48 + section }] : [] });
     });
-  }
-
-  // How far the trainee got, as the program shows it.
-  progress() {
-    const m = this.module;
-    return m ? { done: m._vesk_sections_done(), section: m._vesk_section_in_progress() } : null;
   }
 
   startAgain() {
     document.getElementById("ended").hidden = true;
-    this.events = [];
     this.chains = [];
-    this.handoverStart = null;
     this.startStatus.textContent = "";
     this.canvas.focus();
-    this.start("vesktut", "", null);
+    this.start("vesktut", { keys: [] });
   }
 
   // ---- test hooks ----
-  screenText() {
-    const m = this.module;
-    if (!m || !this.unicode) return [];
-    const cells = m._vesk_cells();
-    const size = m._vesk_cell_size();
-    const heap = m.HEAPU8;
-    const rows = [];
-    for (let r = 0; r < 25; ++r) {
-      let row = "";
-      for (let c = 0; c < 80; ++c) row += this.unicode[heap[cells + (r * 80 + c) * size]];
-      rows.push(row);
-    }
-    return rows;
-  }
-
-  videoMemoryBase64() {
-    const m = this.module;
-    if (!m) return "";
-    const start = m._vesk_video();
-    return toBase64(m.HEAPU8.subarray(start, start + m._vesk_video_size()));
-  }
-
-  // The screen drawn now, with the video memory it was drawn from (brought up to date as a frame
-  // would be, so what is compared is what the changed cells made of the picture): a promise, as
-  // the canvas's pixels may have to come from its worker.
+  // The screen drawn now, with the video memory it was drawn from: a promise, as both may have
+  // to come from the program worker.
   async snapshot() {
-    this.draw(false);
-    const shown = {
-      videoMemory: this.videoMemoryBase64(),
-      cellsOffset: this.module ? this.module._vesk_cells() - this.module._vesk_video() : 0,
-      text: this.screenText(),
-    };
-    return { ...shown, canvas: toBase64(await this.screen.read(0, 0, WIDTH, HEIGHT)) };
+    const shot = await this.programs.ask("snapshot");
+    const canvas = await this.programs.read(0, 0, WIDTH, HEIGHT);
+    return { videoMemory: toBase64(shot.videoMemory), cellsOffset: shot.cellsOffset, text: shot.text, canvas: toBase64(canvas) };
   }
 }
 
@@ -651,25 +522,23 @@ page.learning = connectLearningSystem(document.getElementById("learning-status")
 page.startFirst();
 
 // For the end-to-end test and the benchmark.
-window.veskScreenText = () => page.screenText();
-window.veskVideoMemory = () => page.videoMemoryBase64();
+window.veskScreenText = () => page.rows.slice();
 window.veskSnapshot = () => page.snapshot();
-window.veskCanvasPixels = (left, top, width, height) => page.screen.read(left, top, width, height);
-window.veskFreezeBlink = (on) => {
-  page.frozenBlink = on === null || on === undefined ? null : !!on;
-  page.draw(true);
-};
+window.veskCanvasPixels = (left, top, width, height) => page.programs.read(left, top, width, height);
+window.veskFreezeBlink = (on) => page.programs.send({ blink: on === undefined ? null : on });
+// The programs' timer wake-ups by who asked for them, and the pictures put: a promise.
+window.veskCounts = () => page.programs.ask("counts");
 window.veskState = () => ({
   program: page.program,
   running: page.running,
   endStatus: page.endStatus,
   chains: page.chains.slice(),
   firstFrameMs: page.firstFrameMs,
-  drawing: page.screen.way,
+  programsIn: page.programs.where,
+  drawing: page.programs.drawing,
   handoverMs: page.handoverMs.slice(),
   tones: page.tones,
   audio: page.speaker.context ? page.speaker.context.state : "none",
-  queuedEvents: page.events.length,
   version: VERSION,
   offlineReady: !!(navigator.serviceWorker && navigator.serviceWorker.controller),
 });

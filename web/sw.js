@@ -2,17 +2,17 @@
 // in a cache named after the build's version, so the tutorial starts without a
 // network after the first visit. The page and its unversioned files come from
 // the network while there is one (a new build shows at the next load) and from
-// the cache when there is none; the modules and the screen's worker, fetched with
+// the cache when there is none; the modules and the program worker, fetched with
 // their build's version (?v=), from the cache first. A new build takes over at once and tells the open
 // pages, which offer a reload; the previous build's cache stays, so a page still
 // running that build finds its own modules at the next hand-over; older caches go.
 const VERSION = "@VERSION@";
 const CACHE = `vesk-${VERSION}`;
 const FILES = [
-  "./", "page.js", "keys.js", "screen_text.js", "scorm.js", "resume.js", "page.css", "manifest.webmanifest",
+  "./", "page.js", "keys.js", "screen_text.js", "program_runner.js", "scorm.js", "resume.js", "page.css", "manifest.webmanifest",
   "icon-128.png", "icon-256.png", "icon-512.png",
   `vesktut.js?v=${VERSION}`, `vesktut.wasm?v=${VERSION}`, `vesksup.js?v=${VERSION}`, `vesksup.wasm?v=${VERSION}`,
-  `screen_worker.js?v=${VERSION}`,
+  `program_worker.js?v=${VERSION}`,
 ];
 // How long a slow network may keep the page waiting before the kept copy is used.
 const NETWORK_WAIT_MS = 3000;

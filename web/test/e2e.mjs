@@ -173,7 +173,7 @@ test("a trainee's walk from the title screen into section 2 and back", async (t)
     expectAt(rows, 1, 53, " HALDRIM MID-CONTINENT ARPT ");
     const s = await state(page);
     assert.equal(s.program, "vesktut");
-    assert.equal(s.drawing, "worker", "the canvas is drawn by its worker");
+    assert.deepEqual([s.programsIn, s.drawing], ["worker", "worker"], "the programs run in their worker, which draws the canvas");
     assert.ok(s.tones > 0, "the alarm beeps");
     assert.equal(s.audio, "none", "no audio before the trainee pressed a key or clicked");
     await expectNativePixels(page, "01-title", { trainee, clock: titleClock });
@@ -315,21 +315,22 @@ test("a hand-over to a module the page lacks is the program's error 53", async (
   await page.close();
 });
 
-// The canvas drawn by its worker, or by the page itself where the canvas cannot be handed to a
-// worker or the worker does not start; with `late`, the worker's file is held back until the title
-// screen was drawn, which must then be put whole. Each in a context of its own without the service
+// The programs run in their worker and it draws the canvas; where the canvas cannot be handed to a
+// worker, the worker sends the changed rectangles and the page puts them; where the worker does not
+// start, the programs run on the page itself. With `late`, the worker's file is held back until
+// the test saw that nothing started without it. Each in a context of its own without the service
 // worker (the routes do not see what it serves). `prepare(page, held)` runs before the page loads;
-// `held` is settled once the title screen is there.
+// `held` is settled when the file may come.
 const workerFile = (answer) => (page, held) =>
-  page.route(/screen_worker\.js/, async (route) => {
+  page.route(/program_worker\.js/, async (route) => {
     await held;
     return answer ? route.continue() : route.fulfill({ status: 404 });
   });
-for (const { name, prepare, drawing, late = false } of [
-  { name: "no-offscreen", prepare: (page) => page.addInitScript(() => delete HTMLCanvasElement.prototype.transferControlToOffscreen), drawing: "page" },
-  { name: "worker-missing", prepare: (page) => page.route(/screen_worker\.js/, (route) => route.fulfill({ status: 404 })), drawing: "page" },
-  { name: "worker-missing-late", prepare: workerFile(false), drawing: "page", late: true },
-  { name: "worker-late", prepare: workerFile(true), drawing: "worker", late: true },
+for (const { name, prepare, programsIn, drawing, late = false } of [
+  { name: "no-offscreen", prepare: (page) => page.addInitScript(() => delete HTMLCanvasElement.prototype.transferControlToOffscreen), programsIn: "worker", drawing: "page" },
+  { name: "worker-missing", prepare: (page) => page.route(/program_worker\.js/, (route) => route.fulfill({ status: 404 })), programsIn: "page", drawing: "page" },
+  { name: "worker-missing-late", prepare: workerFile(false), programsIn: "page", drawing: "page", late: true },
+  { name: "worker-late", prepare: workerFile(true), programsIn: "worker", drawing: "worker", late: true },
 ]) {
   test(`the screen drawn by the ${drawing} (${name})`, async () => {
     const context = await browser.newContext({ serviceWorkers: "block" });
@@ -339,11 +340,15 @@ for (const { name, prepare, drawing, late = false } of [
     let release;
     await prepare(page, new Promise((resolve) => (release = resolve)));
     await page.goto(browser.url);
-    await waitFor(page, "the title prompt", shows(23, 2, "Press the <SPACE BAR> to begin"));
     await page.evaluate(() => window.veskFreezeBlink(true));
-    if (late) assert.equal((await state(page)).drawing, null, "the title drawn before the worker's answer");
+    if (late) {
+      await page.waitForTimeout(500);
+      const s = await state(page);
+      assert.deepEqual([s.programsIn, s.program, await screen(page)], [null, null, []], "nothing started before the worker's answer");
+    }
     release();
-    await waitFor(page, `the canvas drawn by the ${drawing}`, (r, s) => s.drawing === drawing);
+    const s = await waitFor(page, "the title prompt", shows(23, 2, "Press the <SPACE BAR> to begin")).then(() => state(page));
+    assert.deepEqual([s.programsIn, s.drawing], [programsIn, drawing]);
     await expectNativePixels(page, `${name}-title`);
     await page.keyboard.press("Space");
     await waitFor(page, "the About prompt", shows(23, 50, " Press ENTER to continue..."));

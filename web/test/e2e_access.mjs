@@ -190,7 +190,7 @@ describe("the page for every trainee", { concurrency: true }, () => {
     await context.setOffline(true);
     await page.reload();
     await waitFor(page, "the title prompt offline", (r, s) => s.running && s.program === "vesktut" && s.drawing && shows(23, 2, TITLE_PROMPT)(r));
-    assert.equal((await state(page)).drawing, "worker", "the screen's worker is kept for use offline too");
+    assert.equal((await state(page)).programsIn, "worker", "the program worker is kept for use offline too");
     await page.click("button[data-function='2']");
     await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
     await page.click("button[data-keypad='2']");
@@ -346,26 +346,27 @@ describe("the page for every trainee", { concurrency: true }, () => {
     await context.close();
   });
 
-  test("the page's own timers: the blink's while something blinks, none while the screen stands still", async () => {
+  test("timers: the blink's while something blinks, none while the screen stands still, none of the page's own", async () => {
     const context = await browser.newContext();
     const page = await context.newPage();
     await page.addInitScript(countTimers);
     await page.goto(browser.url);
+    // The programs' wake-ups in their worker, and the timers of the page's main thread.
+    const counts = () => page.evaluate(async () => ({ programs: (await window.veskCounts()).wakeups, page: window.veskTimerCounts() }));
     const counted = async (ms) => {
-      const before = await page.evaluate(() => window.veskTimerCounts());
+      const before = await counts();
       await page.waitForTimeout(ms);
-      const after = await page.evaluate(() => window.veskTimerCounts());
-      const pageOwn = {};
-      for (const from of ["blink", "frames", "other"]) pageOwn[from] = (after[from] || 0) - (before[from] || 0);
-      return pageOwn;
+      const after = await counts();
+      const pageTimers = Object.entries(after.page).reduce((sum, [from, n]) => sum + n - (before.page[from] || 0), 0);
+      return { blink: after.programs.blink - before.programs.blink, pageTimers };
     };
     await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
     const title = await counted(1200); // "*** HOURLY PENDING ***" blinks: a phase every 267 ms
-    assert.ok(title.blink >= 3 && title.blink <= 6, `title screen: ${JSON.stringify(title)}`);
+    assert.ok(title.blink >= 3 && title.blink <= 6 && title.pageTimers === 0, `title screen: ${JSON.stringify(title)}`);
     await page.keyboard.press("Space");
     await waitFor(page, "the About prompt", shows(23, 50, " Press ENTER to continue..."));
     await page.waitForTimeout(400); // the last frame and blink phase of the change
-    assert.deepEqual(await counted(1500), { blink: 0, frames: 0, other: 0 }, "About screen: nothing blinks, nothing changes");
+    assert.deepEqual(await counted(1500), { blink: 0, pageTimers: 0 }, "About screen: nothing blinks, nothing changes");
     await context.close();
   });
 });

@@ -1,14 +1,19 @@
 // The page at rest in headless Chromium, at four waits: the title screen (blink
 // and alarm), the About screen's ENTER prompt (no clock, nothing blinking), the
 // main menu, and an ENTER prompt of section 2 on the one-minute screen (the clock
-// line ticks). At each: every setTimeout, setInterval and requestAnimationFrame
-// callback that runs is counted, by who asked for it (the program's waits, the
-// blink timer, frames, or anything else), with the whole browser's share of a core
-// (every process and thread); then the main thread's task time (Chromium's
-// TaskDuration) gives the page's share of a core, measured with the counting off.
-// Beside it, over the same seconds, the floor: a bare page that only wakes on a
-// timer as often a second as the page did there, measured the same way in the same
-// browser.
+// line ticks). At each: the timer wake-ups, by who asked for them (the programs'
+// waits and the blink timer, counted by the program worker, and every timer of the
+// page's own), with the whole browser's share of a core (every process and
+// thread); then the share of a core that the page's main thread takes (Chromium's
+// TaskDuration), measured with the counting off, and beside it the CPU time of the
+// program worker's thread. Beside them, over the same seconds, the floors: a bare
+// page that only wakes on a timer as often a second as the programs and the page
+// did there, measured the same way in the same browser, and a bare worker of that
+// page that wakes as often as the programs did and puts a picture (one character
+// cell) on a canvas handed over to it as often as they put one: what the browser
+// itself spends on those wake-ups and frames.
+// Before each wait the garbage of the walk there is collected: the benchmark's own
+// polling of the screen's text makes more of it than a trainee's page would.
 // VESK_PROFILE=1 also traces each wait (devtools.timeline, toplevel) and prints to
 // stderr where the main thread's time went, by trace event.
 // Prints one JSON line: node page_wakeups.mjs <site> [seconds]
@@ -26,9 +31,9 @@ const taskTime = async (cdp) => {
   return metrics.find((m) => m.name === "TaskDuration").value;
 };
 
-// CPU time in seconds so far of every thread of the browser's processes (this process's descendants),
-// from Linux's schedstat; null where there is no /proc.
-const browserTime = () => {
+// The threads of the browser's processes (this process's descendants) from Linux's /proc: each
+// one's id, name and CPU time in seconds so far; null where there is no /proc.
+const browserThreads = () => {
   const parents = new Map();
   try {
     for (const pid of readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
@@ -53,18 +58,47 @@ const browserTime = () => {
     }
   }
   ours.delete(process.pid);
-  let ns = 0;
+  const threads = [];
   for (const pid of ours) {
     try {
       for (const tid of readdirSync(`/proc/${pid}/task`)) {
-        ns += Number(readFileSync(`/proc/${pid}/task/${tid}/schedstat`, "utf8").split(" ")[0]);
+        const name = readFileSync(`/proc/${pid}/task/${tid}/comm`, "utf8").trim();
+        threads.push({ tid, name, seconds: Number(readFileSync(`/proc/${pid}/task/${tid}/schedstat`, "utf8").split(" ")[0]) / 1e9 });
       }
     } catch {
       // ended meanwhile
     }
   }
-  return ns / 1e9;
+  return threads;
 };
+// CPU seconds so far of the browser's threads that `picked` picks (all of them without it); null without /proc.
+const threadTime = (picked = () => true) => {
+  const threads = browserThreads();
+  return threads && threads.filter(picked).reduce((sum, t) => sum + t.seconds, 0);
+};
+// The dedicated workers' threads: the page's one is its program worker, the floor's is started later.
+const workerThreads = () => new Set((browserThreads() || []).filter((t) => t.name === "DedicatedWorker").map((t) => t.tid));
+
+// The floor's worker: woken by a timer `hz` times a second, it puts a rectangle of one character
+// cell on a canvas of the tutorial's size, handed over to it, `fps` times a second.
+const FLOOR_WORKER = `onmessage = ({ data: { canvas, hz, fps } }) => {
+  const context = canvas.getContext("2d", { alpha: false });
+  const image = new ImageData(640, 350);
+  const pixels = new Uint32Array(image.data.buffer);
+  let due = 0;
+  let phase = 0;
+  const tick = () => {
+    due += fps / hz;
+    if (due >= 1) {
+      due -= 1;
+      phase ^= 1;
+      for (let y = 0; y < 14; ++y) pixels.fill(phase ? 0xffffffff : 0xff000000, y * 640, y * 640 + 8);
+      context.putImageData(image, 0, 0, 0, 0, 8, 14);
+    }
+    setTimeout(tick, 1000 / hz);
+  };
+  if (hz > 0) tick();
+};`;
 
 // Runs `wait` (ms) under a trace and prints the trace events' own time by name, the longest first.
 const traced = async (cdp, wait, name) => {
@@ -93,14 +127,19 @@ const traced = async (cdp, wait, name) => {
   console.error(`${name}, ${wait / 1000} s traced:\n${lines.join("\n")}`);
 };
 
-// The share of a core that each CDP session's main thread takes over `seconds`, all measured together.
-const shares = async (sessions) => {
+// The share of a core that each CDP session's main thread takes over `seconds`, and that each set
+// of threads does (null without /proc), all measured together.
+const shares = async (sessions, threadSets) => {
+  const time = (tids) => threadTime((t) => tids.has(t.tid));
+  const threadsFrom = threadSets.map(time);
   const from = await Promise.all(sessions.map(taskTime));
   const start = Date.now();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   const to = await Promise.all(sessions.map(taskTime));
+  const threadsTo = threadSets.map(time);
   const elapsed = (Date.now() - start) / 1000;
-  return sessions.map((_, i) => (100 * (to[i] - from[i])) / elapsed);
+  const share = (a, b) => (a === null ? null : (100 * (b - a)) / elapsed);
+  return [...sessions.map((_, i) => share(from[i], to[i])), ...threadSets.map((_, i) => share(threadsFrom[i], threadsTo[i]))];
 };
 
 const browser = await openBrowser(site);
@@ -121,49 +160,80 @@ try {
   const rows = () => page.evaluate(() => window.veskScreenText());
   const until = (test) => page.waitForFunction(test, null, { timeout: 20000, polling: 50 });
   const measure = async (name) => {
+    const heap = await page.context().newCDPSession(page);
+    await heap.send("HeapProfiler.collectGarbage");
+    await heap.detach();
     // The screen settles, the program's key reads slow down to its clock (they keep the pace of
     // frames for the first half second with nothing new) and the speaker rests (4 s after its last
     // tone or the first key): 5 s.
     await page.waitForTimeout(5000);
     // First the wake-ups, counted by who asked for them, and the time of the whole browser (its
     // every process and thread: the audio's and the compositor's too) while the floor page sleeps.
-    const before = await page.evaluate(() => window.veskTimerCounts());
-    const browserFrom = browserTime();
+    const counts = () =>
+      page.evaluate(async () => {
+        const { wakeups, frames } = await window.veskCounts();
+        return { wakeups: { ...wakeups, ...window.veskTimerCounts() }, frames };
+      });
+    const before = await counts();
+    const browserFrom = threadTime();
     const start = Date.now();
     await page.waitForTimeout(seconds * 1000);
-    const browserTo = browserTime();
+    const browserTo = threadTime();
     const elapsed = (Date.now() - start) / 1000;
     const browserShare = browserFrom === null ? null : (100 * (browserTo - browserFrom)) / elapsed;
-    const after = await page.evaluate(() => window.veskTimerCounts());
+    const after = await counts();
     const perSecond = {};
     let total = 0;
-    for (const [from, n] of Object.entries(after)) {
-      const d = (n - (before[from] || 0)) / seconds;
+    for (const [from, n] of Object.entries(after.wakeups)) {
+      const d = (n - (before.wakeups[from] || 0)) / seconds;
       if (d > 0) perSecond[from] = Number(d.toFixed(2));
       total += d;
     }
-    // Then the time, with the counting off, and over the same seconds the floor: a bare page
-    // woken by a timer as often a second.
+    const programWakeups = total - (perSecond["page's own"] || 0);
+    const frames = (after.frames - before.frames) / seconds;
+    // Then the time, with the counting off, and over the same seconds the floors: a bare page
+    // woken by a timer as often a second, and its worker, woken as often as the programs and
+    // putting a picture as often as they did.
     await page.evaluate(() => window.veskCountTimers(false));
-    await floorPage.evaluate((hz) => {
-      clearTimeout(window.floorTimer);
-      window.floorTicks = 0;
-      const tick = () => {
-        window.floorTicks += 1;
-        window.floorTimer = setTimeout(tick, 1000 / hz);
-      };
-      if (hz > 0) tick();
-    }, total);
+    const pageWorker = workerThreads();
+    await floorPage.evaluate(
+      ({ hz, workerHz, fps, code }) => {
+        clearTimeout(window.floorTimer);
+        if (window.floorWorker) window.floorWorker.terminate();
+        window.floorTicks = 0;
+        const tick = () => {
+          window.floorTicks += 1;
+          window.floorTimer = setTimeout(tick, 1000 / hz);
+        };
+        if (hz > 0) tick();
+        const canvas = document.createElement("canvas");
+        canvas.width = 640;
+        canvas.height = 350;
+        document.body.replaceChildren(canvas);
+        const offscreen = canvas.transferControlToOffscreen();
+        window.floorWorker = new Worker(URL.createObjectURL(new Blob([code], { type: "text/javascript" })));
+        window.floorWorker.postMessage({ canvas: offscreen, hz: workerHz, fps }, [offscreen]);
+      },
+      { hz: total, workerHz: programWakeups, fps: frames, code: FLOOR_WORKER },
+    );
     await floorPage.waitForTimeout(1000);
+    const floorWorker = new Set([...workerThreads()].filter((tid) => !pageWorker.has(tid)));
     const ticksBefore = await floorPage.evaluate(() => window.floorTicks);
-    const [cpu, floor] = await shares([cdp, floorCdp]);
+    const [cpu, floor, worker, workerFloor] = await shares([cdp, floorCdp], [pageWorker, floorWorker]);
     const floorWakeups = ((await floorPage.evaluate(() => window.floorTicks)) - ticksBefore) / seconds;
-    await floorPage.evaluate(() => clearTimeout(window.floorTimer));
+    await floorPage.evaluate(() => {
+      clearTimeout(window.floorTimer);
+      window.floorWorker.terminate();
+      window.floorWorker = null;
+    });
     if (profile) await traced(cdp, seconds * 1000, name);
     await page.evaluate(() => window.veskCountTimers(true));
     result[name] = {
       cpu: Number(cpu.toFixed(4)),
+      worker: worker === null ? null : Number(worker.toFixed(4)),
       floor: Number(floor.toFixed(4)),
+      workerFloor: workerFloor === null ? null : Number(workerFloor.toFixed(4)),
+      frames: Number(frames.toFixed(2)),
       floorWakeups: Number(floorWakeups.toFixed(2)),
       browser: browserShare === null ? null : Number(browserShare.toFixed(3)),
       wakeups: { total: Number(total.toFixed(2)), ...perSecond },

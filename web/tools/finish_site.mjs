@@ -13,7 +13,7 @@ import { join } from "node:path";
 import { brotliCompressSync, constants, crc32, deflateSync, gzipSync } from "node:zlib";
 
 const [site, source, iconPpm] = process.argv.slice(2);
-const COPIED = ["page.js", "keys.js", "screen_text.js", "screen_worker.js", "scorm.js", "resume.js", "page.css", "manifest.webmanifest"];
+const COPIED = ["page.js", "keys.js", "screen_text.js", "program_runner.js", "program_worker.js", "scorm.js", "resume.js", "page.css", "manifest.webmanifest"];
 const BUILT = ["vesktut.js", "vesktut.wasm", "vesksup.js", "vesksup.wasm", "icon-128.png"];
 const TEMPLATES = ["index.html", "sw.js"];
 

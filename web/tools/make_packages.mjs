@@ -13,7 +13,7 @@ import { crc32, deflateRawSync } from "node:zlib";
 
 const [site, schemas, out] = process.argv.slice(2);
 const PAGE_FILES = [
-  "index.html", "page.js", "keys.js", "screen_text.js", "screen_worker.js", "scorm.js", "resume.js", "page.css", "icon-128.png",
+  "index.html", "page.js", "keys.js", "screen_text.js", "program_runner.js", "program_worker.js", "scorm.js", "resume.js", "page.css", "icon-128.png",
   "vesktut.js", "vesktut.wasm", "vesksup.js", "vesksup.wasm",
 ];
 const TITLE = "VESK Tutorial";
