@@ -100,9 +100,9 @@ if command -v emcc >/dev/null && command -v node >/dev/null && command -v chromi
       console.log(`RESULT|page, idle, main thread, ${wait}|${limit} % and 1.5x the floor|${m.cpu.toFixed(3)} % (floor ${m.floor.toFixed(3)} %, ${(m.cpu / m.floor).toFixed(2)}x)|${pass ? "pass" : "MISS"}`);
       if (m.worker !== null) {
         const whole = m.cpu + m.worker;
-        console.log(`RESULT|page, idle, main thread and program worker, ${wait}|reported|${whole.toFixed(3)} % (worker ${m.worker.toFixed(3)} %; ${(whole / m.floor).toFixed(2)}x the floor)|-`);
+        console.log(`RESULT|page, idle, main thread and program worker, ${wait}|reported|${whole.toFixed(3)} % (worker ${m.worker.toFixed(3)} %); a bare worker waking and drawing as often ${m.workerFloor.toFixed(3)} %, ${(whole / m.workerFloor).toFixed(2)}x|-`);
       }
-      console.log(`RESULT|page, timer wake-ups, ${wait}|reported|${total} /s (${sources}); floor page ${m.floorWakeups} /s|-`);
+      console.log(`RESULT|page, timer wake-ups, ${wait}|reported|${total} /s (${sources}), ${m.frames} pictures put /s; floor page ${m.floorWakeups} /s|-`);
       if (m.browser !== null) console.log(`RESULT|page, whole browser (every process), ${wait}|reported|${m.browser.toFixed(3)} %|-`);
     }' "$timing" "$wakeups" >>"$log" 2>&1
 else

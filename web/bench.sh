@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Size and speed of the browser version: the gzip-compressed size of each module
 # with its glue, the time from page load to the first frame in headless
-# Chromium, and the page's timer wake-ups a second at three waits, by who asked
+# Chromium, and the page's timer wake-ups a second at four waits, by who asked
 # for them. Prints tables; reports figures, never fails on them.
 set -euo pipefail
 web=$(cd "$(dirname "$0")" && pwd)
@@ -38,9 +38,9 @@ wakeups=$(NODE_PATH="$web/node_modules" node "$web/test/page_wakeups.mjs" "$site
 node -e '
   const w = JSON.parse(process.argv[1]);
   console.log(`${"timer wake-ups a second, headless Chromium".padEnd(46)} ${"total".padStart(6)}  by source`);
-  for (const [wait, counts] of Object.entries(w)) {
+  for (const [wait, m] of Object.entries(w)) {
     if (wait === "seconds") continue;
-    const { total, ...by } = counts;
+    const { total, ...by } = m.wakeups;
     const sources = Object.entries(by).map(([k, v]) => `${k} ${v}`).join(", ") || "none";
     console.log(`${wait.padEnd(46)} ${String(total).padStart(6)}  ${sources}`);
   }' "$wakeups"
