@@ -1,6 +1,6 @@
 // Native tool of the end-to-end test: the raster of a screen the page showed.
 //
-// Reads the bytes of a video memory (as the page's veskVideoMemory() gives them)
+// Reads the bytes of a video memory (as the page's veskSnapshot() gives them)
 // and writes the 640x350 picture that the native display hosts draw of it, as
 // raw RGB bytes row by row, in the blink phase that shows everything.
 // Usage: screen_raster <video-memory-file> <rgb-out-file>
