@@ -221,7 +221,6 @@ class Page {
     this.endStatus = null;
     this.chains = [];
     this.handoverMs = [];
-    this.progressNow = null;
     this.tones = 0;
     this.speaker = new Speaker();
     this.startStatus = document.getElementById("start-status");
@@ -249,10 +248,7 @@ class Page {
         this.rows = rows;
         this.screenChanged();
       },
-      progress: (done, section) => {
-        this.progressNow = { done, section };
-        this.learning.observe(this.progressNow);
-      },
+      progress: (done, section) => this.learning.observe({ done, section }),
       tone: (frequency, ms) => {
         this.tones += 1;
         this.speaker.tone(frequency, ms);

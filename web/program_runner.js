@@ -19,12 +19,13 @@
 // hand-over text and the screen's bytes and starts it: the picture is not touched
 // in between, so the screen stays.
 
+import { KIND } from "./keys.js";
+
 const PROGRAMS = ["vesktut", "vesksup"];
 const KEY_BUFFER = 64;
 const BLINK_HALF_PERIOD_MS = 267; // about 1.9 Hz, as in the window
 export const WIDTH = 640;
 export const HEIGHT = 350;
-const MOUSE = 2; // the input event kind of the mouse (keys.js)
 
 export class ProgramRunner {
   // `surface.put(image, left, top, width, height)` shows that rectangle of `image`;
@@ -59,7 +60,7 @@ export class ProgramRunner {
   // ---- input ----
   push(event) {
     const last = this.events[this.events.length - 1];
-    if (event.kind === MOUSE && last && last.kind === MOUSE && last.buttons === event.buttons) {
+    if (event.kind === KIND.mouse && last && last.kind === KIND.mouse && last.buttons === event.buttons) {
       this.events[this.events.length - 1] = event; // a move: only the newest position matters
     } else if (this.events.length < KEY_BUFFER) {
       this.events.push(event);
