@@ -109,14 +109,21 @@ class Programs {
     this.missing = missing;
     this.worker = null;
     this.runner = null;
-    this.context2d = null;
-    this.where = null; // "worker" or "page" once known: where the programs run
-    this.drawing = null; // "worker" or "page" once known: who puts the picture on the canvas
+    this.context2d = null; // the page's own drawing context, where the page puts the pictures
     this.pending = [];
     this.asked = new Map();
     this.nextAsk = 0;
     this.known = new Promise((resolve) => (this.knowWhere = resolve));
     this.startWorker();
+  }
+
+  // "worker" or "page" once known: where the programs run, and who puts the pictures on the canvas.
+  get where() {
+    return this.worker ? "worker" : this.runner ? "page" : null;
+  }
+
+  get drawing() {
+    return this.where && (this.context2d ? "page" : "worker");
   }
 
   startWorker() {
@@ -151,19 +158,18 @@ class Programs {
     if (!canvas) this.context2d = this.canvas.getContext("2d", { alpha: false });
     worker.postMessage({ setup: { canvas, versioned: VERSIONED, missing: this.missing } }, canvas ? [canvas] : []);
     this.worker = worker;
-    this.settle("worker", canvas ? "worker" : "page");
+    this.settle();
   }
 
   runHere() {
     this.context2d = this.canvas.getContext("2d", { alpha: false });
     const surface = { put: (image, ...rectangle) => this.context2d.putImageData(image, 0, 0, ...rectangle) };
     this.runner = new ProgramRunner(this.outside, surface, { versioned: VERSIONED, missing: this.missing });
-    this.settle("page", "page");
+    this.settle();
   }
 
-  settle(where, drawing) {
-    this.where = where;
-    this.drawing = drawing;
+  // Where the programs run is known: what waited for it goes there.
+  settle() {
     for (const message of this.pending.splice(0)) this.send(message);
     this.knowWhere();
   }

@@ -49,7 +49,6 @@ export class ProgramRunner {
     this.blinkTimer = null;
     this.codes = new Int16Array(80 * 25).fill(-1); // the characters `rows` shows
     this.rows = [];
-    this.textChanged = false; // since the page was last told
     this.progressShown = null;
     this.shown = false;
     this.chain = null; // the program chained to and when, until it draws
@@ -157,10 +156,11 @@ export class ProgramRunner {
     }, next - now + 1);
   }
 
-  // The 80x25 text as it is now; `rows` is rebuilt only where a cell's character changed.
-  screenText() {
+  // Brings `rows`, the 80x25 text, up to the screen, rebuilding only the rows where a character
+  // changed; true if one did.
+  refreshRows() {
     const m = this.module;
-    if (!m) return [];
+    if (!m) return false;
     const cells = m._vesk_cells();
     const size = m._vesk_cell_size();
     const heap = m.HEAPU8;
@@ -181,15 +181,12 @@ export class ProgramRunner {
         changed = true;
       }
     }
-    this.textChanged ||= changed;
-    return this.rows.slice();
+    return changed;
   }
 
+  // The page is told the text when it changed (a copy: `rows` changes in place).
   tellText() {
-    const rows = this.screenText();
-    if (!this.textChanged) return;
-    this.textChanged = false;
-    this.outside.text(rows);
+    if (this.refreshRows()) this.outside.text(this.rows.slice());
   }
 
   tellProgress() {
@@ -205,13 +202,14 @@ export class ProgramRunner {
   // a frame would be, so what is compared is what the changed cells made of the picture).
   snapshot() {
     this.draw(false);
+    this.tellText();
     const m = this.module;
     if (!m) return { videoMemory: new Uint8Array(0), cellsOffset: 0, text: [] };
     const start = m._vesk_video();
     return {
       videoMemory: m.HEAPU8.slice(start, start + m._vesk_video_size()),
       cellsOffset: m._vesk_cells() - start,
-      text: this.screenText(),
+      text: this.rows.slice(),
     };
   }
 

@@ -347,7 +347,8 @@ for (const { name, prepare, programsIn, drawing, late = false } of [
       assert.deepEqual([s.programsIn, s.program, await screen(page)], [null, null, []], "nothing started before the worker's answer");
     }
     release();
-    const s = await waitFor(page, "the title prompt", shows(23, 2, "Press the <SPACE BAR> to begin")).then(() => state(page));
+    await waitFor(page, "the title prompt", shows(23, 2, "Press the <SPACE BAR> to begin"));
+    const s = await state(page);
     assert.deepEqual([s.programsIn, s.drawing], [programsIn, drawing]);
     await expectNativePixels(page, `${name}-title`);
     await page.keyboard.press("Space");
