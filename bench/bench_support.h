@@ -411,7 +411,7 @@ inline std::vector<Screen> scripted_screens(const std::vector<Key>& keys, consol
 }  // namespace detail
 
 inline Road plan_road(std::vector<Key> keys) {
-  const auto now = std::chrono::time_point_cast<console::Clock::duration>(console::Clock::now());
+  const console::TimePoint now = console::wall_clock_now();
   const std::vector<Screen> a = detail::scripted_screens(keys, now, 60);
   const std::vector<Screen> b =
       detail::scripted_screens(keys, now + std::chrono::seconds(86400 + 3 * 3600 + 17 * 60), 60);

@@ -24,7 +24,7 @@ constexpr int quiet_passes_before_seconds = 12;        // half a second of frame
 constexpr std::size_t key_buffer_size = 64;
 
 std::tm utc_parts(TimePoint t) {
-  const std::time_t seconds = Clock::to_time_t(t);
+  const std::time_t seconds = std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count();
   std::tm parts{};
   gmtime_r(&seconds, &parts);
   return parts;
@@ -758,6 +758,12 @@ MouseState Console::mouse_state() {
   press_ = MouseState{};
   if (mouse_.buttons & held_before_show_) return MouseState{0, mouse_.x, mouse_.y};
   return mouse_;
+}
+
+TimePoint wall_clock_now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return TimePoint{std::chrono::seconds(now.tv_sec) + std::chrono::microseconds(now.tv_nsec / 1000)};
 }
 
 }  // namespace console

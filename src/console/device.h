@@ -15,11 +15,16 @@
 namespace console {
 
 // The wall clock gives the times and dates the screens show; the monotonic clock times
-// every wait, so a wall clock set back or forward never stretches or cuts one.
+// every wait, so a wall clock set back or forward never stretches or cuts one. A wall
+// time is held in microseconds: a count of nanoseconds (the system clock's own
+// time_point) overflows in the year 2262, microseconds hold every date a calendar can.
 using Clock = std::chrono::system_clock;
-using TimePoint = Clock::time_point;
+using TimePoint = std::chrono::time_point<Clock, std::chrono::microseconds>;
 using MonotonicClock = std::chrono::steady_clock;
 using Instant = MonotonicClock::time_point;
+
+// The system's wall clock, read from whole seconds and microseconds.
+TimePoint wall_clock_now();
 
 class Device {
  public:

@@ -104,7 +104,7 @@ class HostLinkDevice : public console::Device {
   bool has_graphics() const override { return true; }
   // Both display hosts have a pointer (the window's mouse, the terminal's SGR mouse reports).
   bool has_mouse() const override { return true; }
-  console::TimePoint now() override { return console::Clock::now(); }
+  console::TimePoint now() override { return console::wall_clock_now(); }
   console::Instant monotonic_now() override;
   bool wait_event(console::Instant deadline) override;
   std::optional<console::InputEvent> take_event() override;

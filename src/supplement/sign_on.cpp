@@ -31,6 +31,7 @@ using shared::pieces_at;
 constexpr int initials_row = 19;
 constexpr int initials_col = 33;
 constexpr int initials_max = static_cast<int>(console::initials_room);  // columns 33-57: 25
+constexpr int initials_field_width = 4;
 // The password field: twelve columns from (21,33), one asterisk a letter.
 constexpr int password_row = 21;
 constexpr int password_col = 33;
@@ -100,7 +101,11 @@ std::string read_initials(console::Console& con) {
     con.set_colour(15);
     std::string entry;
     while (entry.size() < 2) {
-      pieces_at(con, initials_row, 3, {{"       ENTER YOUR INITIALS    ", 15, 0}, {"    ", 10, 11}});
+      // A refused entry's echo may reach past the field: the rest of its room is blanked too.
+      pieces_at(con, initials_row, 3,
+                {{"       ENTER YOUR INITIALS    ", 15, 0},
+                 {blanks(initials_field_width), 10, 11},
+                 {blanks(initials_max - initials_field_width), 15, 0}});
       con.locate(initials_row, initials_col, true, 0, 7);
       con.set_colour(0, 11);
       entry = con.read_line(true, initials_max);

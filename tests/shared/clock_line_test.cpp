@@ -55,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // 06:00 GMT is local midnight, on the same date; 05:59:59 is still the day before.
                       ClockCase{utc(1999, 3, 7, 6, 0, 0), "00:00:00", "03/07/99", "0600Z", "070556Z"},
                       ClockCase{utc(1999, 3, 7, 5, 59, 59), "23:59:59", "03/06/99", "0559Z", "070556Z"},
-                      ClockCase{utc(1999, 3, 7, 23, 56, 0), "17:56:00", "03/07/99", "2356Z", "072356Z"}),
+                      ClockCase{utc(1999, 3, 7, 23, 56, 0), "17:56:00", "03/07/99", "2356Z", "072356Z"},
+                      // Either side of where a count of nanoseconds since 1970 overflows, and the last
+                      // whole day of four-digit years.
+                      ClockCase{utc(2262, 4, 11, 23, 59, 59), "17:59:59", "04/11/62", "2359Z", "112356Z"},
+                      ClockCase{utc(2262, 4, 12, 0, 0, 0), "18:00:00", "04/11/62", "0000Z", "112356Z"},
+                      ClockCase{utc(9999, 12, 31, 23, 59, 58), "17:59:58", "12/31/99", "2359Z", "312356Z"}),
     [](const auto& info) {
       return testing_support::case_name(std::string("utc_") + info.param.z_time + "_local_" + info.param.local_date);
     });

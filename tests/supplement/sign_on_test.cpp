@@ -83,6 +83,25 @@ TEST_F(SignOn, AfterAnErrorTheMessageGoesAndAFreshEntryStarts) {
   EXPECT_TRUE(shows(vm(), 19, 34, "   ", 10, 11)) << "the field is written again and holds only the new entry";
 }
 
+// A refused entry that reached past the field is erased as far as its echo went
+// (the digit last in the room the echo has, column 57): the prompt comes back on a
+// row just as it was first drawn.
+TEST_F(SignOn, ARefusedLongEntryLeavesTheRowAsThePromptDrewIt) {
+  to_initials();
+  run();
+  const std::string first_text = text_at(vm(), 19, 1, 80);
+  const std::string first_colours = testing_support::colours_at(vm(), 19, 1, 80);
+  for (const std::string typed : {"abcd1", "abcdefghijklmnopqrstuvwx1"}) {
+    SCOPED_TRACE(typed);
+    restart();
+    to_initials().keys(typed + "\r").wait(4);
+    run();
+    EXPECT_EQ(text_at(vm(), 19, 1, 80), first_text) << screen_dump(vm());
+    EXPECT_EQ(testing_support::colours_at(vm(), 19, 1, 80), first_colours);
+    EXPECT_EQ(vm().cursor.col, 33);
+  }
+}
+
 TEST_F(SignOn, AcceptedInitialsAreShownInCapitalsAndStoredAsTyped) {
   struct Case {
     const char* typed;  // as the keys give them without Caps Lock

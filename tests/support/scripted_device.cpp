@@ -16,7 +16,7 @@ console::TimePoint utc(int year, int month, int day, int hour, int minute, int s
   parts.tm_hour = hour;
   parts.tm_min = minute;
   parts.tm_sec = second;
-  return console::Clock::from_time_t(timegm(&parts));
+  return console::TimePoint{std::chrono::seconds(timegm(&parts))};
 }
 
 console::TimePoint default_start() { return utc(1999, 3, 7, 14, 5, 9); }

@@ -34,7 +34,7 @@ class ProgressDevice : public testing_support::ScriptedDevice {
 
 TEST(Progress, EachSectionIsDoneAtItsClosingChoiceAndStaysDone) {
   const std::time_t start = 1'800'000'000;
-  ProgressDevice device(console::Clock::from_time_t(start));
+  ProgressDevice device(console::TimePoint{std::chrono::seconds(start)});
   testing_support::script_whole_road(device, start);
   ASSERT_TRUE(testing_support::walk(device, "vesktut").ended);
 

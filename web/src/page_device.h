@@ -28,7 +28,7 @@ class PageDevice : public console::Device {
   console::VideoMemory& video() override { return vm_; }
   bool has_graphics() const override { return true; }
   bool has_mouse() const override { return true; }
-  console::TimePoint now() override { return console::Clock::now(); }
+  console::TimePoint now() override { return console::wall_clock_now(); }
   console::Instant monotonic_now() override;
   bool wait_event(console::Instant deadline) override;
   std::optional<console::InputEvent> take_event() override;

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: native_walk <start-utc-seconds> <video-memory-out> <step>...\n");
     return 2;
   }
-  testing_support::ScriptedDevice device(console::Clock::from_time_t(std::atoll(argv[1])));
+  testing_support::ScriptedDevice device(console::TimePoint{std::chrono::seconds(std::atoll(argv[1]))});
   for (int i = 3; i < argc; ++i) {
     if (!add_step(device, argv[i])) {
       std::fprintf(stderr, "native_walk: bad step %s\n", argv[i]);

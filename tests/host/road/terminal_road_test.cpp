@@ -79,7 +79,7 @@ TEST(TerminalRoad, EveryFrameOfTheWholeRoadIsShownAndInViewOn24Rows) {
       {ColourDepth::rgb24, {true, true}, 80, 24},
       {ColourDepth::indexed256, {}, 80, 24},
   };
-  RoadDevice device(console::Clock::from_time_t(start), terminals);
+  RoadDevice device(console::TimePoint{std::chrono::seconds(start)}, terminals);
   testing_support::script_whole_road(device, start);
   const testing_support::WalkResult walked = testing_support::walk(device, "vesktut");
   EXPECT_TRUE(walked.ended);
