@@ -52,13 +52,15 @@ TEST(SdlSpeaker, AudioOpensAtTheFirstToneAndClosesAfterSilence) {
   EXPECT_FALSE(speaker.next_check());
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U);
   for (int round = 0; round < 2; ++round) {
+    const auto before = Speaker::Clock::now();
     speaker.play(440, 30);
     ASSERT_TRUE(speaker.open()) << SDL_GetError();
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0U);
     const auto check = speaker.next_check();
     ASSERT_TRUE(check);
-    EXPECT_GE(*check - Speaker::Clock::now(), std::chrono::milliseconds(60));  // the tone, then the linger
-    speaker.close_if_silent(Speaker::Clock::now());
+    EXPECT_GE(*check - before, std::chrono::milliseconds(80));  // the tone, then the linger
+    // A check before then keeps it open, however long opening the device took.
+    speaker.close_if_silent(*check - std::chrono::milliseconds(1));
     EXPECT_TRUE(speaker.open()) << "closed while the tone still sounds";
     const auto give_up = Speaker::Clock::now() + std::chrono::seconds(3);
     while (speaker.open() && Speaker::Clock::now() < give_up) {
