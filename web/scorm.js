@@ -160,8 +160,7 @@ class Session {
     this.keepsRecord = false; // false in review mode, or when the LMS's record could not be read
     this.heldStatus = null; // the status the LMS gave back
     this.started = performance.now();
-    this.doneBefore = 0; // what an earlier session left
-    this.done = 0; // with this session's
+    this.done = 0; // what an earlier session left, with this session's
     this.programDone = 0; // the running program's own, as it last told them
     this.section = 0;
     this.reportPending = false;
@@ -209,10 +208,10 @@ class Session {
     // A first attempt has no suspend data to read.
     const data = entry === "ab-initio" ? "" : get("cmi.suspend_data");
     this.keepsRecord = ![mode, this.heldStatus, entry, data].includes(null) && !LOOKING_ONLY.includes(mode);
-    this.doneBefore = parseSuspendData(data);
-    this.done |= this.doneBefore;
+    const doneBefore = parseSuspendData(data);
+    this.done |= doneBefore;
     this.record(false);
-    return this.doneBefore;
+    return doneBefore;
   }
 
   // Sets what is known now (with cmi.exit when `exit`); commits when asked. Only the time
