@@ -6,8 +6,8 @@
 // answered without an error. A second load with sections done shows the resume panel and
 // goes on with the next section; a course the LMS holds as completed stays completed; an API
 // that answers "false" or values that are no text leaves the walk as it was, with the
-// status line; a package without an LMS says so; a 5 s Initialize never delays the first
-// frame.
+// status line; a package without an LMS says so, one in a window of its own finds it through
+// its opener; a 5 s Initialize never delays the first frame.
 //   VESK_SCORM_PACKAGES=build-web/scorm node --test web/test/scorm.mjs
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -312,6 +312,24 @@ describe("the SCORM packages in a learning system", { concurrency: true }, () =>
       assert.deepEqual(errors, [], edition);
       await context.close();
     }
+  });
+
+  test("a package in a window of its own finds the LMS through its opener; closing the window terminates, no call failing", async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const [course] = await Promise.all([context.waitForEvent("page"), page.goto(`${browser.url}lms.html?${query({ edition: "1.2", package: "1.2", window: "" })}`)]);
+    const errors = [];
+    course.on("pageerror", (error) => errors.push(error.message));
+    await course.waitForFunction(() => window.veskState && window.veskState().firstFrameMs);
+    await page.waitForFunction(() => window.log.some((c) => c.method === "LMSSetValue"));
+    await page.evaluate(() => window.sco.close());
+    await page.waitForFunction(() => window.terminated);
+    const log = await page.evaluate(() => window.log);
+    assert.deepEqual(failedCalls(log), []);
+    assert.equal(log.at(-1).method, "LMSFinish");
+    assert.equal(log.filter((c) => c.method === "LMSCommit").length, 0);
+    assert.deepEqual(errors, []);
+    await context.close();
   });
 
   test("an Initialize that takes 5 s leaves the first frame within 1 s of a launch without an LMS", async () => {
