@@ -14,7 +14,7 @@
 
 import { KIND, dosEvent, functionKeyScan } from "./keys.js";
 import { newText } from "./screen_text.js";
-import { connectLearningSystem, packagedEdition } from "./scorm.js";
+import { findLearningSystem, packagedEdition } from "./scorm.js";
 import { offerResume } from "./resume.js";
 import { HEIGHT, ProgramRunner, WIDTH } from "./program_runner.js";
 
@@ -229,6 +229,7 @@ class Page {
     this.handoverMs = [];
     this.tones = 0;
     this.speaker = new Speaker();
+    this.resumeOffer = null; // the resume panel while it is offered
     this.startStatus = document.getElementById("start-status");
     this.controls = document.getElementById("controls");
     this.typing = document.getElementById("typing");
@@ -259,9 +260,12 @@ class Page {
         this.tones += 1;
         this.speaker.tone(frequency, ms);
       },
+      // The learning system's calls and the offline copy's downloads come after the first
+      // frame, so they never delay it.
       shown: () => {
         this.firstFrameMs = performance.now();
-        keepOfflineCopy(); // after the first frame, so its downloads do not delay it
+        keepOfflineCopy();
+        this.offerEarlierProgress(this.learning.begin());
       },
       handedOver: (ms) => this.handoverMs.push(ms),
       ended: (status) => {
@@ -270,7 +274,7 @@ class Page {
         this.endStatus = status;
         document.getElementById("ended").hidden = false;
         document.getElementById("start-again").focus();
-        this.learning.finish();
+        this.learning.ended();
       },
       failed: (name, message) => {
         this.running = false;
@@ -281,7 +285,12 @@ class Page {
   }
 
   // ---- input ----
+  // A key or a click for the program takes the resume panel away: the trainee went on.
   push(event) {
+    if (this.resumeOffer && (event.kind !== KIND.mouse || event.buttons)) {
+      this.resumeOffer.remove();
+      this.resumeOffer = null;
+    }
     this.programs.send({ event });
   }
 
@@ -439,12 +448,15 @@ class Page {
     this.programs.send({ start: name, options });
   }
 
-  // The first start: where a learning system's earlier session says, or the title.
-  // A section starts from the main menu, chosen by its digit as the trainee would.
-  startFirst() {
-    offerResume(this.learning.doneBefore, (section) => {
+  // Sections done in a learning system's earlier session, offered beside the title screen.
+  // A section is chosen as the trainee would: F2 for the main menu, then its digit.
+  offerEarlierProgress(done) {
+    this.resumeOffer = offerResume(done, (section) => {
+      this.resumeOffer = null;
       this.canvas.focus();
-      this.start("vesktut", { mainMenu: section !== 0, keys: section ? [{ kind: KIND.key, code: 48 + section }] : [] });
+      if (!section) return;
+      this.push({ kind: KIND.key, code: 0, scan: functionKeyScan(2) });
+      this.push({ kind: KIND.key, code: 48 + section });
     });
   }
 
@@ -520,8 +532,8 @@ function toBase64(bytes) {
 const page = new Page();
 page.listen();
 page.canvas.focus();
-page.learning = connectLearningSystem(document.getElementById("learning-status"));
-page.startFirst();
+page.start("vesktut", { keys: [] });
+page.learning = findLearningSystem(document.getElementById("learning-status"));
 
 // For the end-to-end test and the benchmark.
 window.veskScreenText = () => page.rows.slice();

@@ -224,12 +224,11 @@ export class ProgramRunner {
   }
 
   // ---- programs ----
-  hostFor(name, handover, keptScreen, mainMenu) {
+  hostFor(name, handover, keptScreen) {
     const runner = this;
     return {
       handover,
       keptScreen,
-      mainMenu,
       sleep: (ms) => runner.sleep(ms),
       hasEvent: () => runner.events.length > 0,
       takeEvent: () => runner.events.shift() || null,
@@ -253,13 +252,13 @@ export class ProgramRunner {
     };
   }
 
-  // `keys` replace what is queued; `mainMenu`: VESKTUT opens on its main menu, as when VESKSUP hands back.
-  async start(name, { handover = "", keptScreen = null, mainMenu = false, keys = null } = {}) {
+  // `keys` replace what is queued.
+  async start(name, { handover = "", keptScreen = null, keys = null } = {}) {
     if (keys) this.events = keys.slice();
     try {
       const create = (await import(`./${name}.js${this.versioned}`)).default;
       const module = await create({
-        veskHost: this.hostFor(name, handover, keptScreen, mainMenu),
+        veskHost: this.hostFor(name, handover, keptScreen),
         locateFile: (path, directory) => directory + path + this.versioned,
         // The module's main runs as soon as it is ready; the runner switches to it then.
         preRun: [

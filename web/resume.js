@@ -1,7 +1,7 @@
 // The page's resume panel, beside the screen: when the learning system gave back sections
-// done in an earlier session, it lists them and offers the first section not done (started
-// from the main menu, as the trainee would start it) or the title screen as at any start.
-// The screen shows nothing until one is chosen. Without sections done it is never shown.
+// done in an earlier session, it lists them and offers the first section not done (chosen
+// from the main menu, as the trainee would choose it) or to go on at the title screen,
+// which runs beside it. Without sections done it is never shown.
 import { SECTIONS, sectionDone } from "./scorm.js";
 
 // The sections as the main menu names them.
@@ -19,13 +19,12 @@ function element(tag, attributes, text) {
   return e;
 }
 
-// Calls `start(section)` once: the section to go to, or 0 for the title screen. The panel
-// goes after `settings`, so the settings stay first; the keys give way to it (page.css).
-export function offerResume(done, start, settings = document.getElementById("settings")) {
-  if (!done) {
-    start(0);
-    return;
-  }
+// Calls `choose(section)` once a choice is made: the section to go to, or 0 for the title
+// screen; null without sections done, else the panel (which the page may take away). It goes
+// after `settings`, so the settings stay first; the keys give way to it (page.css). The
+// screen keeps the focus: its keys go on working the title screen.
+export function offerResume(done, choose, settings = document.getElementById("settings")) {
+  if (!done) return null;
   const panel = element("section", { id: "resume", "aria-labelledby": "resume-heading", "aria-live": "polite" });
   panel.append(element("h2", { id: "resume-heading" }, "Your progress"));
   const list = element("ul", {});
@@ -39,15 +38,15 @@ export function offerResume(done, start, settings = document.getElementById("set
   const choices = [];
   if (next) choices.push([`Go to section ${next}`, next]);
   else panel.append(element("p", {}, "All four sections are done."));
-  choices.push(["Start at the title", 0]);
+  choices.push(["Go on at the title", 0]);
   for (const [label, section] of choices) {
     const button = element("button", { type: "button" }, label);
     button.addEventListener("click", () => {
       panel.remove();
-      start(section);
+      choose(section);
     });
     panel.append(button);
   }
   settings.after(panel);
-  panel.querySelector("button").focus();
+  return panel;
 }

@@ -4,21 +4,26 @@
 // window that opened it): `API_1484_11` for SCORM 2004, `API` for SCORM 1.2. A package's
 // launch page says which edition it is (`<meta name="vesk-package">`); the plain site looks
 // for either. The page reports how far the trainee got, as the program shows it in its
-// video memory: the sections done and the section in progress. It commits at each
-// section's end and when the page is hidden, and terminates when the tutorial ends or the
-// page is left. Without an LMS nothing here calls anything or shows anything.
+// video memory: the sections done and the section in progress. The session begins after
+// the first frame and lasts as long as the page: it commits at each section's end, when the
+// page is hidden and when the tutorial ends, and terminates when the page is left.
 //
-// An LMS that fails (an answer other than "true", a throw, an answer slower than
-// SLOW_MS) never stops the trainee: one line in the page's status says so. After a
-// failed start or a slow answer the page makes no more calls, so a stuck LMS cannot
-// hold the page up again.
+// What the LMS holds is never set back: the sections done are those it had and those of
+// this session together, a status it holds as finished is left alone, and in review or
+// browse mode only the time is recorded. An LMS that fails (an error answer, a throw, an
+// answer that is no text) never stops the trainee: one line in the page's status says so.
+// A slow answer is no failure: the calls are synchronous, and the page waits for them.
+// After a failed start no more calls are made. A package that finds no LMS says so; the
+// plain site without one calls nothing and shows nothing.
 
 export const SECTIONS = 4;
 const ALL_DONE = (1 << SECTIONS) - 1;
 const SEARCH_LEVELS = 7; // parents looked through, as the ADL's own search does
-const SLOW_MS = 2000;
 // Short enough for one line beside the screen of a phone held sideways.
 export const NOT_RECORDED = "Progress is not being recorded.";
+export const NO_LMS_FOUND = "Progress is not being recorded: no learning system found.";
+// The modes in which the LMS shows the course without recording it.
+const LOOKING_ONLY = ["review", "browse"];
 
 const EDITIONS = {
   2004: {
@@ -28,13 +33,17 @@ const EDITIONS = {
     get: "GetValue",
     set: "SetValue",
     commit: "Commit",
+    mode: "cmi.mode",
+    entry: "cmi.entry",
+    status: "cmi.completion_status",
+    finished: ["completed"],
     location: "cmi.location",
     sessionTime: "cmi.session_time",
     exit: "cmi.exit",
-    values: (done) => ({
+    // The progress measure goes with the status: an LMS may work the status out from it.
+    statusValues: (done) => ({
       "cmi.completion_status": done === ALL_DONE ? "completed" : "incomplete",
       "cmi.progress_measure": String(countOf(done) / SECTIONS),
-      "cmi.success_status": "unknown",
     }),
     exitValue: (done) => (done === ALL_DONE ? "normal" : "suspend"),
     duration: iso8601Duration,
@@ -46,10 +55,14 @@ const EDITIONS = {
     get: "LMSGetValue",
     set: "LMSSetValue",
     commit: "LMSCommit",
+    mode: "cmi.core.lesson_mode",
+    entry: "cmi.core.entry",
+    status: "cmi.core.lesson_status",
+    finished: ["completed", "passed", "failed"],
     location: "cmi.core.lesson_location",
     sessionTime: "cmi.core.session_time",
     exit: "cmi.core.exit",
-    values: (done) => ({ "cmi.core.lesson_status": done === ALL_DONE ? "completed" : "incomplete" }),
+    statusValues: (done) => ({ "cmi.core.lesson_status": done === ALL_DONE ? "completed" : "incomplete" }),
     exitValue: (done) => (done === ALL_DONE ? "" : "suspend"),
     duration: scorm12Timespan,
   },
@@ -70,9 +83,9 @@ export function suspendData(done) {
   return `done:${sections.join(",")}`;
 }
 
-// The sections done from suspend data; anything else is no data (0).
+// The sections done from suspend data, white space around it allowed; anything else is no data (0).
 export function parseSuspendData(text) {
-  const match = /^done:((?:[1-4],)*[1-4])?$/.exec(String(text || ""));
+  const match = typeof text === "string" && /^done:((?:[1-4],)*[1-4])?$/.exec(text.trim());
   if (!match) return 0;
   let done = 0;
   for (const s of (match[1] || "").split(",").filter(Boolean)) done |= 1 << (+s - 1);
@@ -128,86 +141,105 @@ export function packagedEdition(doc = document) {
   return meta && EDITIONS[meta.content] ? meta.content : null;
 }
 
+// An API answer as text; null for anything else, which is never converted (its conversion
+// may throw, or never end).
+function answerText(answer) {
+  if (typeof answer === "string") return answer;
+  return typeof answer === "boolean" ? String(answer) : null;
+}
+
 class Session {
-  constructor(api, edition, statusLine, slowMs) {
+  constructor(api, edition, statusLine) {
     this.api = api;
-    this.slowMs = slowMs;
     this.names = EDITIONS[edition];
     this.edition = edition;
     this.statusLine = statusLine;
+    this.begun = false;
     this.open = false;
     this.troubled = false;
+    this.keepsRecord = false; // false in review mode, or when the LMS's record could not be read
+    this.heldStatus = null; // the status the LMS gave back
     this.started = performance.now();
-    this.doneBefore = 0; // what an earlier session left
-    this.done = 0;
+    this.done = 0; // what an earlier session left, with this session's
+    this.programDone = 0; // the running program's own, as it last told them
     this.section = 0;
     this.reportPending = false;
   }
 
-  trouble() {
+  // The values are given to the console as they are: converting them may throw.
+  trouble(...what) {
+    console.warn("learning system:", ...what);
     if (!this.troubled) this.statusLine.textContent = NOT_RECORDED;
     this.troubled = true;
   }
 
-  // One API call; null when it threw or was slow (then no more calls).
+  // One API call: its answer as text, or null when it threw or gave anything else.
   call(method, ...args) {
-    const start = performance.now();
-    let result = null;
+    let answer;
     try {
-      result = this.api[method](...args);
+      answer = this.api[method](...args);
     } catch (error) {
-      console.warn(`learning system: ${method} threw ${error}`);
-      this.trouble();
+      this.trouble(method, "threw", error);
       return null;
     }
-    if (performance.now() - start > this.slowMs) {
-      this.open = false;
-      this.trouble();
-    }
-    return result;
+    const text = answerText(answer);
+    if (text === null) this.trouble(method, "answered", typeof answer);
+    return text;
   }
 
   // A call whose answer must be "true".
   step(method, ...args) {
-    const result = this.call(method, ...args);
-    if (String(result) !== "true") this.trouble();
-    return String(result) === "true";
+    const answer = this.call(method, ...args);
+    if (answer === "true") return true;
+    if (answer !== null) this.trouble(method, "answered", answer);
+    return false;
   }
 
+  // Starts the session and reads what the LMS holds; the sections an earlier session did.
   begin() {
-    this.open = this.step(this.names.initialize, "") && !this.troubled;
-    if (!this.open) return;
-    this.doneBefore = parseSuspendData(this.call(this.names.get, "cmi.suspend_data"));
-    this.done = this.doneBefore;
+    if (this.begun) return 0;
+    this.begun = true;
+    this.open = this.step(this.names.initialize, "");
+    if (!this.open) return 0;
+    const get = (name) => this.call(this.names.get, name);
+    const mode = get(this.names.mode);
+    this.heldStatus = get(this.names.status);
+    const entry = get(this.names.entry);
+    // A first attempt has no suspend data to read.
+    const data = entry === "ab-initio" ? "" : get("cmi.suspend_data");
+    this.keepsRecord = ![mode, this.heldStatus, entry, data].includes(null) && !LOOKING_ONLY.includes(mode);
+    const doneBefore = parseSuspendData(data);
+    this.done |= doneBefore;
     this.record(false);
+    return doneBefore;
   }
 
-  // Sets what is known now; commits when asked.
-  record(commit) {
+  // Sets what is known now (with cmi.exit when `exit`); commits when asked. Only the time
+  // where the record is not kept.
+  record(commit, exit = false) {
     if (!this.open) return;
-    const values = {
-      ...this.names.values(this.done),
-      "cmi.suspend_data": suspendData(this.done),
-      [this.names.sessionTime]: this.names.duration(performance.now() - this.started),
-    };
-    if (this.section) values[this.names.location] = String(this.section);
-    for (const [name, value] of Object.entries(values)) {
-      if (!this.open) return;
-      this.step(this.names.set, name, value);
+    const names = this.names;
+    const values = {};
+    if (this.keepsRecord) {
+      if (!names.finished.includes(this.heldStatus)) Object.assign(values, names.statusValues(this.done));
+      values["cmi.suspend_data"] = suspendData(this.done);
+      if (this.section) values[names.location] = String(this.section);
+      if (exit) values[names.exit] = names.exitValue(this.done);
     }
-    if (commit && this.open) this.step(this.names.commit, "");
+    values[names.sessionTime] = names.duration(performance.now() - this.started);
+    for (const [name, value] of Object.entries(values)) this.step(names.set, name, value);
+    if (commit) this.step(names.commit, "");
   }
 
-  // The program's progress as it shows it: a section's end is committed, after the
-  // program's step (the LMS's time is not the program's).
+  // The program's progress as it shows it: a section it finished is committed, after the
+  // program's step (the LMS's time is not the program's). A program started again
+  // finishes its sections anew.
   observe(progress) {
-    if (!this.open || !progress) return;
-    const done = this.done | progress.done;
-    const newlyDone = done !== this.done;
-    if (!newlyDone && progress.section === this.section) return;
-    this.done = done;
+    const finished = progress.done & ~this.programDone;
+    this.programDone = progress.done;
+    this.done |= progress.done;
     this.section = progress.section || this.section;
-    if (!newlyDone || this.reportPending) return;
+    if (!finished || !this.open || this.reportPending) return;
     this.reportPending = true;
     setTimeout(() => {
       this.reportPending = false;
@@ -219,33 +251,38 @@ class Session {
     this.record(true);
   }
 
-  finish() {
+  // The tutorial ended; "Start again" goes on in this session.
+  ended() {
+    this.record(true, true);
+  }
+
+  // The page is left: Terminate commits what was set.
+  leave() {
     if (!this.open) return;
-    this.record(false);
-    if (this.open) this.step(this.names.set, this.names.exit, this.names.exitValue(this.done));
-    if (this.open) this.step(this.names.commit, "");
-    if (this.open) this.step(this.names.terminate, "");
+    this.record(false, true);
+    this.step(this.names.terminate, "");
     this.open = false;
   }
 }
 
-// Stands in for the LMS when there is none: nothing is called, nothing is shown.
-const NO_LMS = { edition: null, doneBefore: 0, observe() {}, hidden() {}, finish() {} };
+// Stands in for the LMS when there is none: nothing is called.
+const NO_LMS = { edition: null, begin: () => 0, observe() {}, hidden() {}, ended() {}, leave() {} };
 
-// Finds the LMS, starts the session and reports from then on; NO_LMS without one.
-export function connectLearningSystem(statusLine, win = window, slowMs = SLOW_MS) {
+// Finds the LMS and the session with it, to begin when the page has drawn its first frame;
+// NO_LMS without one (a package without one says so in `statusLine`).
+export function findLearningSystem(statusLine, win = window) {
   const packaged = packagedEdition(win.document);
   const editions = packaged ? [packaged] : ["2004", "1.2"];
   for (const edition of editions) {
     const api = findApi(win, EDITIONS[edition].api);
     if (!api) continue;
-    const session = new Session(api, edition, statusLine, slowMs);
-    session.begin();
+    const session = new Session(api, edition, statusLine);
     win.document.addEventListener("visibilitychange", () => {
       if (win.document.visibilityState === "hidden") session.hidden();
     });
-    win.addEventListener("pagehide", () => session.finish());
+    win.addEventListener("pagehide", () => session.leave());
     return session;
   }
+  if (packaged) statusLine.textContent = NO_LMS_FOUND;
   return NO_LMS;
 }

@@ -27,6 +27,9 @@ try {
   await page.goto(`${browser.url}lms.html?edition=2004&package=2004&earlier=${earlier}`);
   const frame = await (await page.waitForSelector("#sco")).contentFrame();
   await frame.locator("#resume").waitFor();
+  // The title screen runs beside the panel.
+  await frame.waitForFunction(() => window.veskScreenText()[22].includes("Press the <SPACE BAR> to begin"));
+  await frame.evaluate(() => window.veskFreezeBlink(true));
   await page.screenshot({ path: out });
 } finally {
   await browser.close();

@@ -17,9 +17,6 @@ EM_JS(char*, page_handover, (), {
   stringToUTF8(text, copy, size);
   return copy;
 });
-// The page's resume start: the main menu, as VESKSUP hands back to it, where the page's
-// first key chooses the section.
-EM_JS(int, page_opens_main_menu, (), { return Module.veskHost.mainMenu ? 1 : 0; });
 EM_JS(void, page_program_ended, (int status), { Module.veskHost.ended(status); });
 // clang-format on
 
@@ -31,7 +28,6 @@ int run_program(ProgramEntry entry) {
   char* text = page_handover();
   console::SharedValues shared = console::decode_handover(text).value_or(console::SharedValues{});
   std::free(text);
-  if (page_opens_main_menu()) shared.section_number = 1;
   console::Console con(device, shared);
   try {
     const int status = entry(con, {});

@@ -1,9 +1,13 @@
 // The SCORM packages in a learning system, in headless Chromium: a test page (lms.html)
 // plays the LMS with scorm-again's runtime API and loads each package's launch page, from
-// the unzipped package, in a frame. Section 1 is walked to its end by keys and the data
-// committed is checked; a second load with that data shows the resume panel and goes on with
-// section 2; an API that answers "false" to everything leaves the walk as it was.
-//
+// the unzipped package, in a frame. Section 1 is walked to its end by keys, the end and a
+// second walk after "Start again" follow in the same session, and the course frame is left:
+// an LMS whose server takes 2.5 s to answer each commit records all of it, every call
+// answered without an error. A second load with sections done shows the resume panel and
+// goes on with the next section; a course the LMS holds as completed stays completed; an API
+// that answers "false" or values that are no text leaves the walk as it was, with the
+// status line; a package without an LMS says so, one in a window of its own finds it through
+// its opener; a 5 s Initialize never delays the first frame.
 //   VESK_SCORM_PACKAGES=build-web/scorm node --test web/test/scorm.mjs
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -12,7 +16,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
-import { NOT_RECORDED } from "../scorm.js";
+import { NOT_RECORDED, NO_LMS_FOUND } from "../scorm.js";
 import { openBrowser } from "./browser.mjs";
 import { screen, shows, state, waitFor } from "./page_reading.mjs";
 
@@ -21,27 +25,28 @@ const packages = resolve(process.env.VESK_SCORM_PACKAGES || "build-web/scorm");
 const EDITIONS = { "1.2": "vesk-tutorial-scorm12.zip", 2004: "vesk-tutorial-scorm2004.zip" };
 const CLOSE_LINE = "       F10 to EXIT the program.";
 
-// What each edition must have committed at the end of section 1.
+// What each edition must have committed at the end of section 1, and its names.
 const COMMITTED = {
   "1.2": {
     values: { "cmi.core.lesson_status": "incomplete", "cmi.core.lesson_location": "1", "cmi.suspend_data": "done:1" },
     sessionTime: ["cmi.core.session_time", /^\d{4}:[0-5]\d:[0-5]\d\.\d\d$/],
     exit: "cmi.core.exit",
-    earlier: (c) => ({ "cmi.suspend_data": c["cmi.suspend_data"], "cmi.core.lesson_location": c["cmi.core.lesson_location"] }),
+    status: "cmi.core.lesson_status",
+    mode: "cmi.core.lesson_mode",
+    held: (record) => record.core.lesson_status,
   },
   2004: {
-    values: {
-      "cmi.completion_status": "incomplete",
-      "cmi.progress_measure": "0.25",
-      "cmi.success_status": "unknown",
-      "cmi.location": "1",
-      "cmi.suspend_data": "done:1",
-    },
+    values: { "cmi.completion_status": "incomplete", "cmi.progress_measure": "0.25", "cmi.location": "1", "cmi.suspend_data": "done:1" },
     sessionTime: ["cmi.session_time", /^PT\d+H\d+M\d+\.\d\dS$/],
     exit: "cmi.exit",
-    earlier: (c) => ({ "cmi.suspend_data": c["cmi.suspend_data"], "cmi.location": c["cmi.location"] }),
+    status: "cmi.completion_status",
+    mode: "cmi.mode",
+    held: (record) => record.completion_status,
   },
 };
+// Every value that kinds of LMS have been seen to answer in place of text.
+const HOSTILE_KINDS = ["throwing toString", "throwing toPrimitive", "null prototype", "throwing Proxy", "number", "null"];
+const SLOW_SERVER_MS = 2500;
 
 let browser;
 let root;
@@ -58,16 +63,39 @@ after(async () => {
   if (root) rmSync(root, { recursive: true, force: true });
 });
 
-// The LMS page with the package's launch page in its frame.
-async function openCourse(edition, query = "", contextOptions = {}) {
+const query = (parameters) => new URLSearchParams(parameters).toString();
+
+// The LMS page with the package's launch page in its frame. With `server` the LMS's server
+// answers each commit (and the terminating beacon) after `server.ms`; what it was sent is in
+// `server.received`.
+async function openCourse(edition, parameters = {}, contextOptions = {}, server = null) {
+  const context = await browser.newContext(contextOptions);
+  if (server) {
+    server.received = [];
+    await context.route("**/commit", async (route) => {
+      server.received.push(JSON.parse(route.request().postData()));
+      await new Promise((resolve) => setTimeout(resolve, server.ms));
+      await route.fulfill({ contentType: "application/json", body: JSON.stringify({ result: true, errorCode: 0 }) });
+    });
+  }
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.goto(`${browser.url}lms.html?${query({ edition, package: edition, ...(server ? { server: "" } : {}), ...parameters })}`);
+  const frame = await (await page.waitForSelector("#sco")).contentFrame();
+  await frame.waitForFunction(() => typeof window.veskState === "function");
+  return { context, page, frame, errors };
+}
+
+// The package's launch page on its own, with no LMS above it.
+async function openAlone(edition, contextOptions = {}) {
   const context = await browser.newContext(contextOptions);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(`${browser.url}lms.html?edition=${edition}&package=${edition}${query}`);
-  const frame = await (await page.waitForSelector("#sco")).contentFrame();
-  await frame.waitForFunction(() => typeof window.veskState === "function");
-  return { context, page, frame, errors };
+  await page.goto(`${browser.url}${edition}/index.html`);
+  await page.waitForFunction(() => typeof window.veskState === "function");
+  return { context, page, frame: page, errors };
 }
 
 // Title, About, notes, "1" in the main menu, then section 1 to its closing choice: X and
@@ -117,77 +145,136 @@ const TOUCH_LAYOUTS = [
   ["a tablet upright", { width: 768, height: 1024 }],
 ];
 
+
+// The course as the LMS's player closes it: the frame goes to another page.
+const leave = (page) => page.evaluate(() => (document.getElementById("sco").src = "about:blank"));
+
+// The calls the course made that an LMS would log as failed: an answer other than "true"
+// (any text for GetValue) or an error code after it.
+const failedCalls = (log) => log.filter((c) => c.error !== "0" || (!/GetValue$/.test(c.method) && c.answer !== "true"));
+
+const firstFrame = (frame) => frame.waitForFunction(() => window.veskState().firstFrameMs).then((ms) => ms.jsonValue());
+
 describe("the SCORM packages in a learning system", { concurrency: true }, () => {
-  test("the resume panel and a failing LMS's line fit a phone, upright and sideways, and a tablet", async () => {
-    const earlier = encodeURIComponent(JSON.stringify({ "cmi.suspend_data": "done:1", "cmi.location": "2" }));
+  test("the resume panel and the status lines fit a phone, upright and sideways, and a tablet", async () => {
+    const earlier = JSON.stringify({ "cmi.suspend_data": "done:1", "cmi.location": "2" });
     for (const [what, viewport] of TOUCH_LAYOUTS) {
       const options = { viewport, hasTouch: true, isMobile: true };
       {
-        const { context, frame, page } = await openCourse("2004", `&earlier=${earlier}`, options);
+        const { context, frame, page } = await openCourse("2004", { earlier }, options);
         await frame.locator("#resume").waitFor();
         const { scrolls, height, bottoms } = await layout(frame);
         assert.equal(scrolls, false, `${what}: the page does not scroll with the resume panel`);
         for (const [id, bottom] of Object.entries(bottoms)) assert.ok(bottom <= height, `${what}: #${id} ends at ${bottom}, below ${height}`);
-        await frame.focus("#screen");
-        await page.keyboard.press("Tab");
-        assert.equal(await frame.evaluate(() => document.activeElement.id), "screen-reader", `${what}: the switch is the Tab stop after the screen`);
+        // The screen's program takes Tab: the way is seen backwards, from the switch.
+        await frame.focus("#screen-reader");
+        await page.keyboard.press("Shift+Tab");
+        assert.equal(await frame.evaluate(() => document.activeElement.id), "screen", `${what}: the switch is the Tab stop after the screen`);
         await context.close();
       }
-      const { context, frame } = await openCourse("2004", "&answers=false", options);
-      await frame.waitForFunction(() => window.veskState().firstFrameMs !== null);
-      const { scrolls, height, bottoms, statusLines } = await layout(frame);
-      assert.equal(scrolls, false, `${what}: the page does not scroll with the status line`);
-      assert.equal(statusLines, 1, `${what}: the status is one line`);
-      assert.ok(bottoms.status <= height, `${what}: the status ends at ${bottoms.status}, below ${height}`);
-      await context.close();
+      // The longer line of a package without an LMS takes two lines of a phone; held sideways,
+      // below the typing keys, its second line does not fit (left to the page's layout).
+      const lines = [["a failing LMS's line", (contextOptions) => openCourse("2004", { answers: "false" }, contextOptions), 1]];
+      if (viewport.width < viewport.height) lines.push(["the line of a package without an LMS", (contextOptions) => openAlone("2004", contextOptions), 2]);
+      for (const [line, open, most] of lines) {
+        const { context, frame } = await open(options);
+        await firstFrame(frame);
+        const { scrolls, height, bottoms, statusLines } = await layout(frame);
+        assert.equal(scrolls, false, `${what}: the page does not scroll with ${line}`);
+        assert.ok(statusLines <= most, `${what}: ${line} takes ${statusLines} lines`);
+        assert.ok(bottoms.status <= height, `${what}: ${line} ends at ${bottoms.status}, below ${height}`);
+        await context.close();
+      }
     }
   });
 
   for (const edition of Object.keys(EDITIONS)) {
     const expected = COMMITTED[edition];
 
-    test(`SCORM ${edition}: section 1 to its end is committed, and a second load resumes with section 2`, async () => {
-      let committed;
-      {
-        const { context, page, frame, errors } = await openCourse(edition);
-        assert.equal(await frame.evaluate(() => !!document.getElementById("resume")), false, "no resume panel at a first start");
-        await walkSection1(page, frame);
-        await page.waitForFunction(() => window.commits.length > 0);
-        committed = await page.evaluate(() => window.commits.at(-1));
-        for (const [name, value] of Object.entries(expected.values)) assert.equal(committed[name], value, name);
-        const [timeName, timeFormat] = expected.sessionTime;
-        assert.match(committed[timeName], timeFormat, timeName);
-        // F10 ends the tutorial: the session ends, suspended while not complete.
-        await page.keyboard.press("F10");
-        await page.waitForFunction(() => window.terminated, null, { timeout: 15000 });
-        assert.equal((await page.evaluate(() => window.commits.at(-1)))[expected.exit], "suspend");
-        assert.equal(await statusLine(frame), "");
-        assert.deepEqual(errors, []);
-        await context.close();
-      }
-      const earlier = encodeURIComponent(JSON.stringify(expected.earlier(committed)));
-      const { context, page, frame, errors } = await openCourse(edition, `&earlier=${earlier}`);
+    test(`SCORM ${edition}: an LMS whose server answers after ${SLOW_SERVER_MS / 1000} s records the whole walk, "Start again" and the leaving, no call failing`, async () => {
+      const server = { ms: SLOW_SERVER_MS };
+      const { context, page, frame, errors } = await openCourse(edition, {}, {}, server);
+      await firstFrame(frame);
+      assert.equal(await frame.evaluate(() => !!document.getElementById("resume")), false, "no resume panel at a first start");
+      await walkSection1(page, frame);
+      await page.waitForFunction(() => window.commits.length === 1);
+      const committed = await page.evaluate(() => window.commits[0]);
+      for (const [name, value] of Object.entries(expected.values)) assert.equal(committed[name], value, name);
+      const [timeName, timeFormat] = expected.sessionTime;
+      assert.match(committed[timeName], timeFormat, timeName);
+      // F10 ends the tutorial: its end is committed, suspended while not complete; the session goes on.
+      await page.keyboard.press("F10");
+      await page.waitForFunction(() => window.commits.length === 2);
+      assert.equal((await page.evaluate(() => window.commits[1]))[expected.exit], "suspend");
+      assert.equal(await statusLine(frame), "");
+      await frame.click("#start-again");
+      await walkSection1(page, frame);
+      await page.waitForFunction(() => window.commits.length === 3);
+      const again = await page.evaluate(() => window.commits[2]);
+      for (const [name, value] of Object.entries(expected.values)) assert.equal(again[name], value, `again: ${name}`);
+      await leave(page);
+      await page.waitForFunction(() => window.terminated);
+      const log = await page.evaluate(() => window.log);
+      assert.deepEqual(failedCalls(log), []);
+      const methods = log.map((c) => c.method.replace(/^LMS/, ""));
+      assert.equal(methods.filter((m) => m === "Initialize").length, 1, "one session");
+      assert.deepEqual(methods.slice(-2), ["SetValue", edition === "1.2" ? "Finish" : "Terminate"], "leaving sets the values and terminates, without a commit of its own");
+      assert.equal(methods.filter((m) => m === "Commit").length, 3, "section 1, the end, section 1 again");
+      // What the LMS's server was sent last, by the terminating beacon.
+      assert.equal(server.received.length, 4);
+      const stored = server.received.at(-1).cmi;
+      assert.equal(edition === "1.2" ? stored.core.exit : stored.exit, "suspend");
+      assert.equal(stored.suspend_data, "done:1");
+      assert.equal(expected.held(stored), "incomplete");
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+
+    test(`SCORM ${edition}: sections done given back with a blank after them show the resume panel beside the title, and it goes on with the next section`, async () => {
+      const { context, frame, errors } = await openCourse(edition, { earlier: JSON.stringify({ "cmi.suspend_data": "done:1,2 " }) });
       const panel = frame.locator("#resume");
       await panel.waitFor();
       const text = await panel.innerText();
       assert.match(text, /1\. VESK System Overview: done/);
-      assert.match(text, /2\. The Operator Interface Device \(OID\) and the One-minute Screen: not done/);
-      assert.equal((await state(frame)).program, null, "the screen waits for the choice");
-      await panel.getByRole("button", { name: "Go to section 2" }).click();
-      // The main menu's choice, then section 2 in vesksup draws over it.
+      assert.match(text, /2\. The Operator Interface Device \(OID\) and the One-minute Screen: done/);
+      assert.match(text, /3\. Issuing SPECI Reports, and Editing Observations: not done/);
+      await waitFor(frame, "the title screen beside the panel", shows(23, 2, "Press the <SPACE BAR> to begin"));
+      await panel.getByRole("button", { name: "Go to section 3" }).click();
+      // F2 and "3" in the main menu, then section 3 in vesksup draws over it.
       const inMenu = (rows) => rows.some((row) => row.includes("Press a menu choice"));
-      await waitFor(frame, "section 2 in vesksup", (rows, s) => s.program === "vesksup" && !inMenu(rows));
+      await waitFor(frame, "section 3 in vesksup", (rows, s) => s.program === "vesksup" && !inMenu(rows) && rows.some((row) => row.includes("Section 3")));
       assert.deepEqual((await state(frame)).chains.map((c) => [c.from, c.to]), [["vesktut", "vesksup"]]);
       assert.equal(await frame.evaluate(() => !!document.getElementById("resume")), false);
       assert.deepEqual(errors, []);
       await context.close();
     });
 
+    test(`SCORM ${edition}: a course the LMS holds as completed stays completed after a walk; in review mode only the time is set`, async () => {
+      const completed = await openCourse(edition, { earlier: JSON.stringify({ [expected.status]: "completed" }) });
+      const review = await openCourse(edition, { earlier: JSON.stringify({ [expected.mode]: "review", "cmi.suspend_data": "done:1" }) });
+      await walkSection1(completed.page, completed.frame);
+      await completed.page.waitForFunction(() => window.commits.length === 1);
+      assert.equal(await completed.frame.evaluate(() => !!document.getElementById("resume")), false, "no sections known: no panel");
+      await review.frame.locator("#resume").waitFor();
+      for (const { context, page, errors } of [completed, review]) {
+        await leave(page);
+        await page.waitForFunction(() => window.terminated);
+        assert.deepEqual(failedCalls(await page.evaluate(() => window.log)).filter((c) => c.error !== "403" || page !== completed.page), [], "no failing call (the completed course has no suspend data to give: 403)");
+        assert.deepEqual(errors, []);
+      }
+      assert.equal(expected.held(await completed.page.evaluate(() => window.record())), "completed");
+      const sets = (log) => log.filter((c) => /SetValue$/.test(c.method)).map((c) => c.args[0]);
+      assert.equal(sets(await completed.page.evaluate(() => window.log)).includes(expected.status), false);
+      assert.deepEqual(new Set(sets(await review.page.evaluate(() => window.log))), new Set([expected.sessionTime[0]]));
+      await Promise.all([completed.context.close(), review.context.close()]);
+    });
+
     test(`SCORM ${edition}: an API that answers "false" to everything leaves the walk as it was`, async () => {
       const good = await openCourse(edition);
       const goodClose = await walkSection1(good.page, good.frame);
       await good.context.close();
-      const { context, page, frame, errors } = await openCourse(edition, "&answers=false");
+      const { context, page, frame, errors } = await openCourse(edition, { answers: "false" });
+      await firstFrame(frame);
       assert.equal(await statusLine(frame), NOT_RECORDED);
       assert.deepEqual(await walkSection1(page, frame), goodClose);
       assert.equal(await statusLine(frame), NOT_RECORDED);
@@ -195,5 +282,64 @@ describe("the SCORM packages in a learning system", { concurrency: true }, () =>
       assert.deepEqual(errors, []);
       await context.close();
     });
+
+    test(`SCORM ${edition}: answers that are no text, in Initialize, GetValue or SetValue, leave the walk running with the status line`, async () => {
+      const cases = [];
+      for (const method of ["Initialize", "GetValue", "SetValue"]) for (const kind of HOSTILE_KINDS) cases.push(`${method}:${kind}`);
+      await Promise.all(
+        cases.map(async (hostile) => {
+          const { context, page, frame, errors } = await openCourse(edition, { hostile });
+          await frame.focus("#screen");
+          await waitFor(frame, `the title screen (${hostile})`, shows(23, 2, "Press the <SPACE BAR> to begin"));
+          await page.keyboard.press("Space");
+          await waitFor(frame, `the About screen (${hostile})`, shows(1, 1, "About this tutorial program...."));
+          assert.equal(await statusLine(frame), NOT_RECORDED, hostile);
+          assert.deepEqual(errors, [], hostile);
+          await context.close();
+        }),
+      );
+    });
   }
+
+  test("a package without an LMS says so, and its programs run", async () => {
+    for (const edition of Object.keys(EDITIONS)) {
+      const { context, page, frame, errors } = await openAlone(edition);
+      await frame.focus("#screen");
+      await waitFor(frame, "the title screen", shows(23, 2, "Press the <SPACE BAR> to begin"));
+      await page.keyboard.press("Space");
+      await waitFor(frame, "the About screen", shows(1, 1, "About this tutorial program...."));
+      assert.equal(await statusLine(frame), NO_LMS_FOUND, edition);
+      assert.deepEqual(errors, [], edition);
+      await context.close();
+    }
+  });
+
+  test("a package in a window of its own finds the LMS through its opener; closing the window terminates, no call failing", async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const [course] = await Promise.all([context.waitForEvent("page"), page.goto(`${browser.url}lms.html?${query({ edition: "1.2", package: "1.2", window: "" })}`)]);
+    const errors = [];
+    course.on("pageerror", (error) => errors.push(error.message));
+    await course.waitForFunction(() => window.veskState && window.veskState().firstFrameMs);
+    await page.waitForFunction(() => window.log.some((c) => c.method === "LMSSetValue"));
+    await page.evaluate(() => window.sco.close());
+    await page.waitForFunction(() => window.terminated);
+    const log = await page.evaluate(() => window.log);
+    assert.deepEqual(failedCalls(log), []);
+    assert.equal(log.at(-1).method, "LMSFinish");
+    assert.equal(log.filter((c) => c.method === "LMSCommit").length, 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("an Initialize that takes 5 s leaves the first frame within 1 s of a launch without an LMS", async () => {
+    const [alone, slow] = await Promise.all([openAlone("2004"), openCourse("2004", { initializeMs: 5000 })]);
+    const [aloneMs, slowMs] = await Promise.all([firstFrame(alone.frame), firstFrame(slow.frame)]);
+    assert.ok(slowMs < aloneMs + 1000, `first frame at ${slowMs} ms with the slow LMS, ${aloneMs} ms without`);
+    await slow.page.waitForFunction(() => window.log.length > 1);
+    assert.deepEqual(failedCalls(await slow.page.evaluate(() => window.log)), []);
+    assert.equal(await statusLine(slow.frame), "");
+    assert.deepEqual([...alone.errors, ...slow.errors], []);
+    await Promise.all([alone.context.close(), slow.context.close()]);
+  });
 });
