@@ -339,10 +339,26 @@ class Page {
     document.getElementById("show-typing").setAttribute("aria-pressed", String(on));
   }
 
-  // The keyboard choice and the screen reader switch, as this browser last had them.
+  // Folds the typing keys into the keypad's place where, shown with it, they would
+  // push the page past the visible viewport (the page then scrolls, or the screen
+  // goes under its least size); tried again whenever the viewport changes.
+  foldKeys() {
+    const display = document.getElementById("display");
+    const shown = !this.typing.hidden;
+    display.classList.remove("folded");
+    this.typing.hidden = false;
+    const page = document.scrollingElement;
+    const fits = page.scrollHeight <= page.clientHeight && page.scrollWidth <= page.clientWidth;
+    this.typing.hidden = !shown;
+    display.classList.toggle("folded", !fits);
+  }
+
+  // The keyboard choice and the screen reader switch, as this browser last had them;
+  // the typing keys at first only on a touch screen where they fit.
   restoreSettings() {
     const typing = remembered("keyboard");
-    this.showTyping(typing === null ? matchMedia("(pointer: coarse)").matches : typing === "on");
+    const folded = document.getElementById("display").classList.contains("folded");
+    this.showTyping(typing === null ? matchMedia("(pointer: coarse)").matches && !folded : typing === "on");
     if (remembered("screen-reader") === "on") this.setSpeaking(true);
   }
 
@@ -384,6 +400,8 @@ class Page {
       this.pageKey(button, key === "enter" ? { kind: KIND.key, code: 13 } : { kind: KIND.keypad, code: key.charCodeAt(0) });
     }
     this.buildTyping();
+    this.foldKeys();
+    for (const viewport of [window, window.visualViewport]) viewport?.addEventListener("resize", () => this.foldKeys());
     this.restoreSettings();
     document.getElementById("show-typing").addEventListener("click", () => {
       this.showTyping(this.typing.hidden);
