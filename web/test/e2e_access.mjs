@@ -150,27 +150,82 @@ describe("the page for every trainee", { concurrency: true }, () => {
     await context.close();
   });
 
-  // [device, viewport, the least width and height of a key, where the screen must lie]
-  const SCREENS = [
-    ["a phone upright", { width: 390, height: 844 }, 44, 44, (box) => box.width >= 370 && box.y + box.height <= 844 / 2],
-    ["a phone held sideways", { width: 844, height: 390 }, 24, 36, (box) => box.height >= 390 - 16],
-    ["a tablet upright", { width: 768, height: 1024 }, 44, 44, (box) => box.width >= 640],
+  // Phones as their browsers leave them (the bars take part of the screen), a tablet:
+  // [viewport, the least width and height of a key, the typing keys fit beside the screen]
+  const FINGERS = [
+    [{ width: 390, height: 844 }, 44, 44, true],
+    [{ width: 768, height: 1024 }, 44, 44, true],
+    [{ width: 360, height: 640 }, 44, 44, false],
+    [{ width: 375, height: 667 }, 44, 44, false],
+    [{ width: 390, height: 664 }, 44, 44, false],
+    [{ width: 390, height: 750 }, 44, 44, false],
+    [{ width: 412, height: 780 }, 44, 44, false],
+    [{ width: 844, height: 390 }, 24, 36, true],
+    [{ width: 844, height: 340 }, 24, 36, true],
+    [{ width: 800, height: 300 }, 24, 36, true],
+    [{ width: 667, height: 320 }, 24, 36, true],
+    [{ width: 640, height: 360 }, 24, 36, false],
+    [{ width: 568, height: 320 }, 24, 36, false],
+    [{ width: 560, height: 320 }, 24, 36, false],
   ];
-  for (const [device, viewport, width, height, placed] of SCREENS) {
-    test(`${device}: every key a finger's size, the screen large, the page on one screen`, async () => {
+  // The keys shown, their sizes and places, and the page's own size.
+  const layout = (page) =>
+    page.evaluate(() => ({
+      keys: [...document.querySelectorAll("#controls button")].filter((b) => b.checkVisibility()).map((b) => [b.textContent, b.getBoundingClientRect().toJSON()]),
+      screen: document.getElementById("screen").getBoundingClientRect().toJSON(),
+      page: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight],
+    }));
+  for (const [viewport, width, height, allFit] of FINGERS) {
+    const size = `${viewport.width}x${viewport.height}`;
+    test(`a touch screen of ${size}: every key a finger's size beside or below a readable screen, nothing to scroll`, async () => {
       const { context, page, errors } = await openPage({ viewport, hasTouch: true, isMobile: true });
       await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
-      const box = await page.locator("#screen").boundingBox();
-      assert.ok(placed(box), `the screen at ${JSON.stringify(box)}`);
-      const keys = await page.$$eval("#controls button", (all) => all.map((b) => [b.textContent, b.getBoundingClientRect().toJSON()]));
-      assert.equal(keys.length, 51, "function keys, keypad, typing keys and settings");
-      for (const [label, key] of keys) {
-        assert.ok(key.width >= width && key.height >= height, `${label}: ${key.width}x${key.height}`);
-        assert.ok(key.right <= viewport.width && key.bottom <= viewport.height, `${label} inside the viewport`);
-        assert.ok(key.top >= box.y + box.height || key.left >= box.x + box.width, `${label} beside or below the screen`);
+      const check = async (count, what) => {
+        const { keys, screen, page: pageSize } = await layout(page);
+        assert.deepEqual(pageSize, [viewport.width, viewport.height], `${what}: nothing to scroll`);
+        assert.equal(keys.length, count, what);
+        assert.ok(screen.x >= 0 && screen.y >= 0 && screen.right <= viewport.width && screen.bottom <= viewport.height, `${what}: the screen at ${JSON.stringify(screen)}`);
+        // Readable: the full width upright (or 40% of the height), the full height sideways (or 300 px wide).
+        const upright = viewport.height > viewport.width;
+        assert.ok(upright ? screen.width >= Math.min(viewport.width - 12, (viewport.height * 0.4 * 4) / 3) : screen.height >= viewport.height - 8 || screen.width >= 300, `${what}: the screen ${screen.width}x${screen.height}`);
+        for (const [label, key] of keys) {
+          assert.ok(key.width >= width && key.height >= height, `${what}, ${label}: ${key.width}x${key.height}`);
+          assert.ok(key.right <= viewport.width && key.bottom <= viewport.height, `${what}, ${label} inside the viewport`);
+          assert.ok(key.top >= screen.bottom || key.left >= screen.right, `${what}, ${label} beside or below the screen`);
+        }
+      };
+      // Function keys, keypad and settings (19), the typing keys (32) where they fit.
+      await check(allFit ? 51 : 19, "at first");
+      if (!allFit) {
+        // Folded behind the Keyboard switch: the typing keys in the keypad's place.
+        await page.locator("#show-typing").tap();
+        await check(19 - 11 + 32, "the typing keys shown");
       }
-      const pageSize = await page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
-      assert.deepEqual(pageSize, [viewport.width, viewport.height], "nothing to scroll");
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  // Windows narrower or lower than the screen and its keys (a desktop at 300% and 400%, a
+  // small window, phones sideways): all of the screen is on the page, where a scroll reaches it.
+  const NARROW = [
+    ["a 1280x800 desktop at 300%", { viewport: { width: 427, height: 267 }, deviceScaleFactor: 3 }],
+    ["a 1280x800 desktop at 400%", { viewport: { width: 320, height: 200 }, deviceScaleFactor: 4 }],
+    ["a 480x300 window", { viewport: { width: 480, height: 300 } }],
+    ["a 568x320 phone sideways", { viewport: { width: 568, height: 320 }, hasTouch: true, isMobile: true }],
+  ];
+  for (const [what, options] of NARROW) {
+    test(`${what}: nothing of the screen is out of reach`, async () => {
+      const { context, page, errors } = await openPage(options);
+      await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+      for (const typing of [false, true]) {
+        if (typing !== !(await page.$eval("#typing", (t) => t.hidden))) await page.click("#show-typing");
+        const { screen, page: [pageWidth, pageHeight] } = await layout(page);
+        const scrolled = await page.evaluate(() => [scrollX, scrollY]);
+        const [left, top] = [screen.x + scrolled[0], screen.y + scrolled[1]];
+        assert.ok(left >= 0 && top >= 0 && left + screen.width <= pageWidth && top + screen.height <= pageHeight, `typing keys ${typing}: the screen at ${JSON.stringify(screen)}, scrolled ${scrolled}, page ${pageWidth}x${pageHeight}`);
+        assert.ok(screen.width >= 300, `typing keys ${typing}: the screen ${screen.width} wide`);
+      }
       assert.deepEqual(errors, []);
       await context.close();
     });
