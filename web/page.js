@@ -12,7 +12,7 @@
 // A service worker keeps the site for use without a network. In a learning system
 // (scorm.js) the page reports the trainee's progress and may offer to resume (resume.js).
 
-import { KIND, dosEvent, functionKeyScan } from "./keys.js";
+import { KIND, KeyboardLayout, dosEvent, functionKeyScan } from "./keys.js";
 import { newText } from "./screen_text.js";
 import { connectLearningSystem, packagedEdition } from "./scorm.js";
 import { offerResume } from "./resume.js";
@@ -229,6 +229,8 @@ class Page {
     this.handoverMs = [];
     this.tones = 0;
     this.speaker = new Speaker();
+    this.layout = new KeyboardLayout();
+    this.layout.ask(navigator.keyboard);
     this.startStatus = document.getElementById("start-status");
     this.controls = document.getElementById("controls");
     this.typing = document.getElementById("typing");
@@ -377,7 +379,7 @@ class Page {
         return;
       }
       if (!this.running || !this.screenHasKeys()) return;
-      const event = dosEvent(e);
+      const event = dosEvent(e, this.layout);
       if (!event) return;
       e.preventDefault();
       this.push(event);
