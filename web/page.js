@@ -19,10 +19,9 @@ import { offerResume } from "./resume.js";
 import { HEIGHT, ProgramRunner, WIDTH } from "./program_runner.js";
 
 const SPEECH_DELAY_MS = 300; // lets a screen finish drawing before it is read out
-// The build writes the site's version here; the modules are fetched under it, so
-// a new build is never mixed with an old one held in a cache.
+// The build writes the site's version here. This file and all the page loads after it
+// lie in the build's own folder (v/<version>/), so a page never mixes two builds.
 const VERSION = document.querySelector('meta[name="vesk-version"]').content.replace(/^@.*@$/, "");
-const VERSIONED = VERSION ? `?v=${VERSION}` : "";
 // In alphabetical order: a grid of finger-sized keys, as many across as the space takes.
 const TYPING_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -130,7 +129,7 @@ class Programs {
     if (typeof Worker === "undefined") return this.runHere();
     let worker;
     try {
-      worker = new Worker(new URL(`./program_worker.js${VERSIONED}`, import.meta.url), { type: "module" });
+      worker = new Worker(new URL("./program_worker.js", import.meta.url), { type: "module" });
     } catch {
       return this.runHere();
     }
@@ -156,7 +155,7 @@ class Programs {
       canvas = null;
     }
     if (!canvas) this.context2d = this.canvas.getContext("2d", { alpha: false });
-    worker.postMessage({ setup: { canvas, versioned: VERSIONED, missing: this.missing } }, canvas ? [canvas] : []);
+    worker.postMessage({ setup: { canvas, missing: this.missing } }, canvas ? [canvas] : []);
     this.worker = worker;
     this.settle();
   }
@@ -164,7 +163,7 @@ class Programs {
   runHere() {
     this.context2d = this.canvas.getContext("2d", { alpha: false });
     const surface = { put: (image, ...rectangle) => this.context2d.putImageData(image, 0, 0, ...rectangle) };
-    this.runner = new ProgramRunner(this.outside, surface, { versioned: VERSIONED, missing: this.missing });
+    this.runner = new ProgramRunner(this.outside, surface, { missing: this.missing });
     this.settle();
   }
 
@@ -247,7 +246,10 @@ class Page {
       started: (name) => {
         this.program = name;
       },
-      chained: (from, to) => this.chains.push({ from, to }),
+      chained: (from, to) => {
+        this.chains.push({ from, to });
+        lookForNewBuild();
+      },
       screenKept: (kept) => {
         const chain = this.chains[this.chains.length - 1];
         if (chain && chain.screenKept === undefined) chain.screenKept = kept;
@@ -506,6 +508,27 @@ function keepOfflineCopy() {
     })
     .catch((error) => console.warn(`no offline copy: ${error}`));
 }
+
+// Whether the site now serves another build, asked at each hand-over and whenever the
+// page is shown again: the only way a page on plain HTTP (no service worker) hears of one.
+let looking = false;
+async function lookForNewBuild() {
+  if (!VERSION || packagedEdition() || looking) return;
+  looking = true;
+  try {
+    const html = await (await fetch(location.href, { cache: "no-cache" })).text();
+    const served = /<meta name="vesk-version" content="([0-9a-f]+)">/.exec(html);
+    if (served && served[1] !== VERSION) offerNewVersion();
+  } catch {
+    // no network: nothing to learn now
+  } finally {
+    looking = false;
+  }
+}
+window.addEventListener("focus", lookForNewBuild);
+document.addEventListener("visibilitychange", () => {
+  if (document.visibilityState === "visible") lookForNewBuild();
+});
 
 function offerNewVersion() {
   const reload = document.createElement("a");

@@ -8,6 +8,7 @@
 //   VESK_WEB_SITE=build-web/site node --test web/test/e2e_access.mjs
 import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -286,6 +287,7 @@ describe("the page for every trainee", { concurrency: true }, () => {
       const old = (await state(open)).version;
       assert.match(old, /^[0-9a-f]{12}$/);
       const next = old === "0123456789ab" ? "ba9876543210" : "0123456789ab";
+      cpSync(join(folder, "v", old), join(folder, "v", next), { recursive: true });
       for (const name of ["index.html", "sw.js"]) {
         const file = join(folder, name);
         writeFileSync(file, readFileSync(file, "utf8").replaceAll(old, next));
@@ -309,6 +311,86 @@ describe("the page for every trainee", { concurrency: true }, () => {
       await context.close();
       server.close();
       rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("on plain HTTP (no service worker) a page keeps its own build through a deployment and a rollback, and hears of the new one", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "vesk-site-"));
+    const server = await serve(folder, 0);
+    const context = await browser.newContext({ serviceWorkers: "block" });
+    try {
+      cpSync(site, folder, { recursive: true });
+      const url = `http://127.0.0.1:${server.address().port}/`;
+      const [page, other] = [await context.newPage(), await context.newPage()];
+      for (const p of [page, other]) {
+        await p.goto(url);
+        await waitFor(p, "the title prompt", shows(23, 2, TITLE_PROMPT));
+      }
+      const old = (await state(page)).version;
+      const next = old === "0123456789ab" ? "ba9876543210" : "0123456789ab";
+      // Build B deployed beside A: its own folder (whose vesksup cannot start), its page.
+      const index = join(folder, "index.html");
+      const oldIndex = readFileSync(index, "utf8");
+      cpSync(join(folder, "v", old), join(folder, "v", next), { recursive: true });
+      for (const suffix of ["", ".br", ".gz"]) writeFileSync(join(folder, "v", next, `vesksup.wasm${suffix}`), "not a module");
+      writeFileSync(index, oldIndex.replaceAll(old, next));
+      rmSync(`${index}.gz`);
+      rmSync(`${index}.br`);
+      const offered = (p) => p.waitForFunction(() => document.getElementById("update-status").textContent === "A new version is ready: reload", null, { timeout: 20000 });
+      // A's page hands over to A's vesksup, and then hears of B.
+      await page.click("button[data-function='2']");
+      await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
+      await page.click("button[data-keypad='2']");
+      await waitFor(page, "A's section 2", (r, s) => s.version === old && s.program === "vesksup" && s.running);
+      await offered(page);
+      const loaded = await page.evaluate(() => performance.getEntriesByType("resource").map((e) => new URL(e.name).pathname));
+      assert.deepEqual(loaded.filter((path) => path.startsWith("/v/") && !path.startsWith(`/v/${old}/`)), [], "nothing of another build");
+      // The other page hears of it when it has the focus again.
+      await other.evaluate(() => window.dispatchEvent(new Event("focus")));
+      await offered(other);
+      // The next load is B; after a rollback to A, A again, with its own vesksup.
+      await page.reload();
+      await waitFor(page, "B's title screen", (r, s) => s.version === next && s.running && shows(23, 2, TITLE_PROMPT)(r));
+      writeFileSync(index, oldIndex);
+      await page.reload();
+      await waitFor(page, "A's title screen again", (r, s) => s.version === old && s.running && shows(23, 2, TITLE_PROMPT)(r));
+      await page.click("button[data-function='2']");
+      await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
+      await page.click("button[data-keypad='2']");
+      await waitFor(page, "A's section 2 after the rollback", (r, s) => s.version === old && s.program === "vesksup" && s.running);
+    } finally {
+      await context.close();
+      server.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("on a network that takes the connection and never answers, the offline copy starts within 4 s", async () => {
+    const server = await serve(site, 0);
+    const { port } = server.address();
+    const context = await browser.newContext();
+    const held = new Set();
+    const silent = createServer((socket) => held.add(socket));
+    try {
+      const page = await context.newPage();
+      await page.goto(`http://127.0.0.1:${port}/`);
+      await page.waitForFunction(() => window.veskState().offlineReady, null, { timeout: 20000 });
+      await new Promise((done) => {
+        server.close(done);
+        server.closeAllConnections();
+      });
+      await new Promise((done) => silent.listen(port, "127.0.0.1", done));
+      const start = Date.now();
+      await page.reload({ waitUntil: "commit" });
+      await page.waitForFunction((prompt) => window.veskScreenText && (window.veskScreenText()[22] || "").includes(prompt), TITLE_PROMPT, { timeout: 20000 });
+      const ms = Date.now() - start;
+      assert.ok(held.size > 0, "the browser did ask the network");
+      assert.ok(ms < 4000, `the title screen after ${ms} ms`);
+    } finally {
+      for (const socket of held) socket.destroy();
+      silent.close();
+      server.close();
+      await context.close();
     }
   });
 

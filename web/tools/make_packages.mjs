@@ -12,10 +12,12 @@ import { join } from "node:path";
 import { crc32, deflateRawSync } from "node:zlib";
 
 const [site, schemas, out] = process.argv.slice(2);
-const PAGE_FILES = [
-  "index.html", "page.js", "keys.js", "screen_text.js", "program_runner.js", "program_worker.js", "scorm.js", "resume.js", "page.css", "icon-128.png",
+// Beside the launch page in the package; on the site, in the build's folder (v/<version>/).
+const BUILD_FILES = [
+  "page.js", "keys.js", "screen_text.js", "program_runner.js", "program_worker.js", "scorm.js", "resume.js", "page.css",
   "vesktut.js", "vesktut.wasm", "vesksup.js", "vesksup.wasm",
 ];
+const PAGE_FILES = ["index.html", "icon-128.png", ...BUILD_FILES];
 const TITLE = "VESK Tutorial";
 
 const EDITIONS = {
@@ -81,12 +83,18 @@ function organizations() {
 
 const fileList = (files) => files.map((name) => `      <file href="${name}"/>`).join("\n");
 
-// The site's page as a package's launch page: no web app manifest, and the edition for scorm.js.
-function launchPage(edition) {
+// The site's page as a package's launch page: no web app manifest, the edition for
+// scorm.js, the build's files beside it.
+function launchPage(edition, version) {
   const html = readFileSync(join(site, "index.html"), "utf8");
   const manifestLink = '<link rel="manifest" href="manifest.webmanifest">';
   if (!html.includes(manifestLink)) throw new Error("index.html: the manifest link to replace is not there");
-  return html.replace(manifestLink, `<meta name="vesk-package" content="${edition}">`);
+  return html.replace(manifestLink, `<meta name="vesk-package" content="${edition}">`).replaceAll(`v/${version}/`, "");
+}
+
+// A file of the package, from the site.
+function siteFile(name, version) {
+  return readFileSync(BUILD_FILES.includes(name) ? join(site, "v", version, name) : join(site, name));
 }
 
 // ---- a zip archive: stored names, deflated data, one fixed date ----
@@ -139,7 +147,7 @@ for (const [edition, about] of Object.entries(EDITIONS)) {
   const schemaDir = join(schemas, about.schemas);
   const schemaFiles = readdirSync(schemaDir).sort();
   const entries = [["imsmanifest.xml", Buffer.from(about.manifest(PAGE_FILES, version[1]))]];
-  for (const name of PAGE_FILES) entries.push([name, name === "index.html" ? Buffer.from(launchPage(edition)) : readFileSync(join(site, name))]);
+  for (const name of PAGE_FILES) entries.push([name, name === "index.html" ? Buffer.from(launchPage(edition, version[1])) : siteFile(name, version[1])]);
   for (const name of schemaFiles) entries.push([name, readFileSync(join(schemaDir, name))]);
   writeFileSync(join(out, about.zip), zip(entries));
   console.log(`${join(out, about.zip)}: ${entries.length} files`);
