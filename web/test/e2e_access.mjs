@@ -8,13 +8,14 @@
 //   VESK_WEB_SITE=build-web/site node --test web/test/e2e_access.mjs
 import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { serve } from "../serve.mjs";
 import { openBrowser } from "./browser.mjs";
-import { enterUntil, expectAt, shows, state, waitFor } from "./page_reading.mjs";
+import { enterUntil, expectAt, screen as screenText, shows, state, waitFor } from "./page_reading.mjs";
 import { countTimers } from "./timer_counts.mjs";
 
 const site = resolve(process.env.VESK_WEB_SITE || "build-web/site");
@@ -22,6 +23,7 @@ const TITLE_PROMPT = "Press the <SPACE BAR> to begin or <F2> for the main menu:"
 const MENU_PROMPT = "Press a menu choice or <ESC> to exit the program:";
 const SIGN_REQUEST = " Press the SIGN key on your numeric  ";
 const CLOSING = " This concludes the overview of the OID and the one-minute screen. ";
+const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 let browser;
 before(async () => {
@@ -436,6 +438,42 @@ describe("the page for every trainee", { concurrency: true }, () => {
     assert.equal((await state(page)).running, true, "Esc on a page key stays with the page");
     await page.keyboard.press("Control+M");
     assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("axe-core, every rule: no violation at the title, the main menu, a lesson and the ended page", async () => {
+    const { context, page, errors } = await openPage();
+    await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+    await page.click("#screen-reader"); // the screen's text copy is part of the page too
+    await page.evaluate(AXE);
+    const violations = (where) =>
+      page.evaluate(async (at) => {
+        const every = window.axe.getRules().map((rule) => rule.ruleId);
+        const { violations: found } = await window.axe.run(document, { runOnly: { type: "rule", values: every } });
+        return found.map((v) => `${at}: ${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+      }, where);
+    const found = await violations("the title");
+    await page.focus("#screen");
+    await page.keyboard.press("F2");
+    await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
+    found.push(...(await violations("the main menu")));
+    const menu = (await screenText(page)).join("\n");
+    await page.keyboard.press("1");
+    await waitFor(page, "a lesson of section 1", (r) => r.join("\n") !== menu && /<ENTER>/.test(r[22] + r[23]));
+    found.push(...(await violations("a lesson")));
+    await page.keyboard.press("F2");
+    await waitFor(page, "the main menu again", shows(22, 12, MENU_PROMPT));
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => !document.getElementById("ended").hidden);
+    found.push(...(await violations("the ended page")));
+    assert.deepEqual(found, []);
+    // The focus goes to "Start again", which tells why it is there.
+    const cdp = await context.newCDPSession(page);
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    const again = nodes.find((n) => n.name && n.name.value === "Start again");
+    assert.equal(again.description && again.description.value, "The tutorial has ended.");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "start-again");
     assert.deepEqual(errors, []);
     await context.close();
   });
