@@ -345,7 +345,8 @@ class Page {
 
   // Folds the typing keys into the keypad's place where, shown with it, they would
   // push the page past the visible viewport (the page then scrolls, or the screen
-  // goes under its least size); tried again whenever the viewport changes.
+  // goes under its least size); tried again whenever the viewport or the keys' space
+  // changes (a status line, the resume panel gone).
   foldKeys() {
     const display = document.getElementById("display");
     const shown = !this.typing.hidden;
@@ -406,6 +407,7 @@ class Page {
     this.buildTyping();
     this.foldKeys();
     for (const viewport of [window, window.visualViewport]) viewport?.addEventListener("resize", () => this.foldKeys());
+    if (window.ResizeObserver) new ResizeObserver(() => this.foldKeys()).observe(this.controls);
     this.restoreSettings();
     document.getElementById("show-typing").addEventListener("click", () => {
       this.showTyping(this.typing.hidden);
