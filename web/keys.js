@@ -90,8 +90,9 @@ export function dosEvent(e, layout = new KeyboardLayout()) {
     return { kind: KIND.key, code: key.charCodeAt(0) };
   }
   // A letter of another script (Cyrillic, Greek, ...), or any character of such a layout
-  // (Russian's "№" on Shift+3): the key's position gives the character, as in the window. A Latin letter outside ASCII
-  // (é on AZERTY's digit row) is that layout's own character, which the tutorial does not take.
+  // (Russian's "№" on Shift+3): the key's position gives the character, as in the window.
+  // A Latin letter outside ASCII (é on AZERTY's digit row) is that layout's own character,
+  // which the tutorial does not take.
   const otherScript = isLetter(e.key) && !/\p{Script=Latin}/u.test(e.key);
   if (otherScript || (!layout.latin && [...e.key].length === 1)) {
     const character = positionCharacter(code, e.shiftKey);

@@ -407,7 +407,8 @@ class Page {
     this.buildTyping();
     this.foldKeys();
     for (const viewport of [window, window.visualViewport]) viewport?.addEventListener("resize", () => this.foldKeys());
-    if (window.ResizeObserver) new ResizeObserver(() => this.foldKeys()).observe(this.controls);
+    // At the next frame: a fold changes the size observed.
+    if (window.ResizeObserver) new ResizeObserver(() => requestAnimationFrame(() => this.foldKeys())).observe(this.controls);
     this.restoreSettings();
     document.getElementById("show-typing").addEventListener("click", () => {
       this.showTyping(this.typing.hidden);

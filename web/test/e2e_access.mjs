@@ -165,6 +165,8 @@ describe("the page for every trainee", { concurrency: true }, () => {
     [{ width: 412, height: 780 }, 44, 44, false],
     [{ width: 844, height: 390 }, 24, 36, true],
     [{ width: 844, height: 340 }, 24, 36, true],
+    [{ width: 800, height: 360 }, 24, 36, true],
+    [{ width: 740, height: 360 }, 24, 36, true],
     [{ width: 800, height: 300 }, 24, 36, true],
     [{ width: 667, height: 320 }, 24, 36, true],
     [{ width: 640, height: 360 }, 24, 36, false],
@@ -208,6 +210,21 @@ describe("the page for every trainee", { concurrency: true }, () => {
       await context.close();
     });
   }
+
+  test("a phone turned and its browser's bars shown: the typing keys fold and unfold with the viewport", async () => {
+    const { context, page, errors } = await openPage({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+    await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+    const keys = () => page.$$eval("#controls button", (all) => all.filter((b) => b.checkVisibility()).length);
+    const pageSize = () => page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
+    assert.equal(await keys(), 51);
+    for (const [width, height, count] of [[360, 640, 40], [640, 360, 40], [844, 390, 51], [390, 844, 51]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction((n) => [...document.querySelectorAll("#controls button")].filter((b) => b.checkVisibility()).length === n, count, { timeout: 10000 });
+      assert.deepEqual(await pageSize(), [width, height], `${width}x${height}: nothing to scroll`);
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 
   // Windows narrower or lower than the screen and its keys (a desktop at 300% and 400%, a
   // small window, phones sideways): all of the screen is on the page, where a scroll reaches it.
