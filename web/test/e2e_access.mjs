@@ -459,6 +459,37 @@ describe("the page for every trainee", { concurrency: true }, () => {
     await context.close();
   });
 
+  test("the live region reads each text of section 1's first screens once, also where its lines scroll", async () => {
+    const { context, page, errors } = await openPage();
+    await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+    await page.click("#screen-reader");
+    await page.evaluate(() => {
+      const region = document.getElementById("spoken");
+      window.spokenTexts = [];
+      new MutationObserver(() => region.textContent && window.spokenTexts.push(region.textContent)).observe(region, { childList: true, characterData: true, subtree: true });
+    });
+    // The screen reader has caught up with the screen: its copy is the screen's text.
+    const caughtUp = () => page.waitForFunction(() => document.getElementById("mirror").textContent === window.veskScreenText().join("\n"), null, { timeout: 10000 });
+    await page.focus("#screen");
+    await page.keyboard.press("F2");
+    await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
+    await page.keyboard.press("1");
+    for (let screen = 0; screen < 8; ++screen) {
+      const rows = await waitFor(page, "a prompt for Enter", (r) => /<ENTER>|any other key to continue/.test(r.slice(19).join("")));
+      await caughtUp();
+      await page.keyboard.press("Enter");
+      const pressed = rows.slice(2).join("\n");
+      await waitFor(page, "the screen to answer Enter", (r) => r.slice(2).join("\n") !== pressed);
+    }
+    await caughtUp();
+    // A prompt that Enter took away and the next screen shows again is new each time.
+    const lines = (await page.evaluate(() => window.spokenTexts)).flatMap((text) => text.split("\n")).filter((line) => !/<ENTER>|any other key/.test(line));
+    assert.ok(lines.length > 40, `section 1 read out: ${lines.length} lines`);
+    assert.deepEqual([...new Set(lines.filter((line, i) => lines.indexOf(line) !== i))], [], "lines read twice");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test("axe-core, every rule: no violation at the title, the main menu, a lesson and the ended page", async () => {
     const { context, page, errors } = await openPage();
     await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
