@@ -78,7 +78,8 @@ if command -v emcc >/dev/null && command -v node >/dev/null && command -v chromi
   ./web/build.sh --site >"$build/bench-web-build.log" 2>&1; then
   site=${VESK_WEB_BUILD:-build-web}/site
   for program in vesktut vesksup; do
-    bytes=$(($(gzip -9 -c "$site/$program.wasm" | wc -c) + $(gzip -9 -c "$site/$program.js" | wc -c)))
+    files=${VESK_WEB_BUILD:-build-web}/files # the build's files, as in its folder of the site
+    bytes=$(($(gzip -9 -c "$files/$program.wasm" | wc -c) + $(gzip -9 -c "$files/$program.js" | wc -c)))
     echo "RESULT|page, $program module and its glue, gzip -9|400 KB|$(awk -v b="$bytes" 'BEGIN { printf "%.1f KB", b / 1024 }')|$([ "$bytes" -lt 409600 ] && echo pass || echo MISS)" >>"$log"
   done
   timing=$(NODE_PATH=web/node_modules node web/test/page_timing.mjs "$site" 10 2>>"$log")

@@ -8,18 +8,22 @@ web=$(cd "$(dirname "$0")" && pwd)
 build=${VESK_WEB_BUILD:-$(dirname "$web")/build-web}
 "$web/build.sh" --site >/dev/null
 site=$build/site
+files=$build/files # the build's files, as in its folder of the site
 gz() { gzip -9 -c "$1" | wc -c; }
 kb() { awk -v b="$1" 'BEGIN { printf "%.1f KB", b / 1024 }'; }
 
 printf '%-28s %12s %12s %12s\n' "module" "wasm (gz)" "glue (gz)" "total (gz)"
 for program in vesktut vesksup; do
-  wasm=$(gz "$site/$program.wasm")
-  glue=$(gz "$site/$program.js")
+  wasm=$(gz "$files/$program.wasm")
+  glue=$(gz "$files/$program.js")
   printf '%-28s %12s %12s %12s\n' "$program" "$(kb "$wasm")" "$(kb "$glue")" "$(kb $((wasm + glue)))"
 done
 page=0
-for file in index.html page.js keys.js screen_text.js program_runner.js program_worker.js page.css sw.js manifest.webmanifest; do
+for file in index.html sw.js manifest.webmanifest; do
   page=$((page + $(gz "$site/$file")))
+done
+for file in page.js keys.js screen_text.js program_runner.js program_worker.js page.css; do
+  page=$((page + $(gz "$files/$file")))
 done
 printf '%-28s %12s %12s %12s\n' "page (html, js, css, sw)" "" "" "$(kb "$page")"
 echo "goal: under 400 KB for each module with its glue"

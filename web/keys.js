@@ -18,16 +18,47 @@ export function functionKeyScan(n) {
 // audible alarm); the others stay the browser's (F5 reloads, F12 the developer tools).
 const TRAPPED_FUNCTION_KEYS = new Set([2, 7, 10, 11]);
 
-// The letter or digit of a key's position (KeyA-KeyZ, Digit0-9), as on a US keyboard.
+// The character of a key's position (KeyA-KeyZ, Digit0-9), as on a US keyboard.
 function positionCharacter(code, shift) {
   const letter = /^Key([A-Z])$/.exec(code);
   if (letter) return shift ? letter[1] : letter[1].toLowerCase();
   const digit = /^Digit([0-9])$/.exec(code);
-  return digit ? digit[1] : null;
+  return digit ? (shift ? ")!@#$%^&*("[digit[1]] : digit[1]) : null;
 }
 
-// A keyboard event in DOS form, or null when the tutorial has no use for it.
-export function dosEvent(e) {
+const LETTER_KEY = /^Key[A-Z]$/;
+const isLetter = (character) => [...character].length === 1 && /\p{L}/u.test(character);
+
+// Whether the letter keys of the keyboard give Latin letters (AZERTY, QWERTZ, Dvorak)
+// or those of another script (Greek, Hebrew, Arabic, Cyrillic), whose layouts put
+// punctuation on some letter keys too. Told by the browser's layout map where it has
+// one, learnt from each letter key pressed without Shift (Hebrew gives Latin capitals
+// with Shift); Latin until then.
+export class KeyboardLayout {
+  constructor() {
+    this.latin = true;
+  }
+
+  // navigator.keyboard, where the browser has it: the letters its layout map gives the letter keys.
+  async ask(keyboard) {
+    if (!keyboard || typeof keyboard.getLayoutMap !== "function") return;
+    try {
+      const letters = [...(await keyboard.getLayoutMap())].filter(([code, key]) => LETTER_KEY.test(code) && isLetter(key));
+      const latin = letters.filter(([, key]) => /\p{Script=Latin}/u.test(key)).length;
+      if (letters.length) this.latin = latin * 2 >= letters.length;
+    } catch {
+      // no layout map here (a frame, a browser that refuses)
+    }
+  }
+
+  learn(e) {
+    if (!e.shiftKey && LETTER_KEY.test(e.code || "") && isLetter(e.key || "")) this.latin = /\p{Script=Latin}/u.test(e.key);
+  }
+}
+
+// A keyboard event in DOS form, or null when the tutorial has no use for it;
+// `layout` a KeyboardLayout, which the event teaches.
+export function dosEvent(e, layout = new KeyboardLayout()) {
   // AltGr arrives as Ctrl+Alt on some systems; its characters are the layout's own.
   const altGraph = typeof e.getModifierState === "function" && e.getModifierState("AltGraph");
   if ((e.ctrlKey || e.metaKey || e.altKey) && !altGraph) return null;
@@ -43,16 +74,27 @@ export function dosEvent(e) {
   if (e.key === "Tab" && e.shiftKey) return { kind: KIND.key, code: 0, scan: 15 };
   if (e.key in CONTROL) return { kind: KIND.key, code: CONTROL[e.key] };
   if (e.key in SCAN) return { kind: KIND.key, code: 0, scan: SCAN[e.key] };
+  layout.learn(e);
+  // A letter key of a layout of another script gives the letter of its place, also
+  // where that layout puts punctuation on it (Greek ";" on Q, Hebrew "/" on Q).
+  if (!layout.latin && LETTER_KEY.test(code) && e.key !== "Dead") {
+    return { kind: KIND.key, code: positionCharacter(code, e.shiftKey).charCodeAt(0) };
+  }
+  // A full-width letter or digit (an East Asian input method's) as its ASCII one.
+  const compatible = e.key.normalize("NFKC");
+  const key = [...compatible].length === 1 ? compatible : e.key;
   // A letter as the layout names it (AZERTY, QWERTZ, Dvorak alike), its case from
   // Shift alone: the machine's own Caps Lock is ignored, the console applies the tutorial's.
-  if (/^[a-z]$/i.test(e.key)) return { kind: KIND.key, code: (e.shiftKey ? e.key.toUpperCase() : e.key.toLowerCase()).charCodeAt(0) };
-  if (e.key.length === 1 && e.key.charCodeAt(0) >= 32 && e.key.charCodeAt(0) < 127) {
-    return { kind: KIND.key, code: e.key.charCodeAt(0) };
+  if (/^[a-z]$/i.test(key)) return { kind: KIND.key, code: (e.shiftKey ? key.toUpperCase() : key.toLowerCase()).charCodeAt(0) };
+  if (key.length === 1 && key.charCodeAt(0) >= 32 && key.charCodeAt(0) < 127) {
+    return { kind: KIND.key, code: key.charCodeAt(0) };
   }
-  // A layout of another script (Cyrillic, Greek, ...): the key's position gives the
-  // letter, as in the window. A Latin letter outside ASCII (é on AZERTY's digit row) is
-  // that layout's own character, which the tutorial does not take.
-  if ([...e.key].length === 1 && !/\p{Script=Latin}/u.test(e.key)) {
+  // A letter of another script (Cyrillic, Greek, ...), or any character of such a layout
+  // (Russian's "№" on Shift+3): the key's position gives the character, as in the window.
+  // A Latin letter outside ASCII (é on AZERTY's digit row) is that layout's own character,
+  // which the tutorial does not take.
+  const otherScript = isLetter(e.key) && !/\p{Script=Latin}/u.test(e.key);
+  if (otherScript || (!layout.latin && [...e.key].length === 1)) {
     const character = positionCharacter(code, e.shiftKey);
     if (character) return { kind: KIND.key, code: character.charCodeAt(0) };
   }

@@ -12,17 +12,16 @@
 // A service worker keeps the site for use without a network. In a learning system
 // (scorm.js) the page reports the trainee's progress and may offer to resume (resume.js).
 
-import { KIND, dosEvent, functionKeyScan } from "./keys.js";
+import { KIND, KeyboardLayout, dosEvent, functionKeyScan } from "./keys.js";
 import { newText } from "./screen_text.js";
 import { findLearningSystem, packagedEdition } from "./scorm.js";
 import { offerResume } from "./resume.js";
 import { HEIGHT, ProgramRunner, WIDTH } from "./program_runner.js";
 
 const SPEECH_DELAY_MS = 300; // lets a screen finish drawing before it is read out
-// The build writes the site's version here; the modules are fetched under it, so
-// a new build is never mixed with an old one held in a cache.
+// The build writes the site's version here. This file and all the page loads after it
+// lie in the build's own folder (v/<version>/), so a page never mixes two builds.
 const VERSION = document.querySelector('meta[name="vesk-version"]').content.replace(/^@.*@$/, "");
-const VERSIONED = VERSION ? `?v=${VERSION}` : "";
 // In alphabetical order: a grid of finger-sized keys, as many across as the space takes.
 const TYPING_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -130,7 +129,7 @@ class Programs {
     if (typeof Worker === "undefined") return this.runHere();
     let worker;
     try {
-      worker = new Worker(new URL(`./program_worker.js${VERSIONED}`, import.meta.url), { type: "module" });
+      worker = new Worker(new URL("./program_worker.js", import.meta.url), { type: "module" });
     } catch {
       return this.runHere();
     }
@@ -156,7 +155,7 @@ class Programs {
       canvas = null;
     }
     if (!canvas) this.context2d = this.canvas.getContext("2d", { alpha: false });
-    worker.postMessage({ setup: { canvas, versioned: VERSIONED, missing: this.missing } }, canvas ? [canvas] : []);
+    worker.postMessage({ setup: { canvas, missing: this.missing } }, canvas ? [canvas] : []);
     this.worker = worker;
     this.settle();
   }
@@ -164,7 +163,7 @@ class Programs {
   runHere() {
     this.context2d = this.canvas.getContext("2d", { alpha: false });
     const surface = { put: (image, ...rectangle) => this.context2d.putImageData(image, 0, 0, ...rectangle) };
-    this.runner = new ProgramRunner(this.outside, surface, { versioned: VERSIONED, missing: this.missing });
+    this.runner = new ProgramRunner(this.outside, surface, { missing: this.missing });
     this.settle();
   }
 
@@ -230,6 +229,8 @@ class Page {
     this.tones = 0;
     this.speaker = new Speaker();
     this.resumeOffer = null; // the resume panel while it is offered
+    this.layout = new KeyboardLayout();
+    this.layout.ask(navigator.keyboard);
     this.startStatus = document.getElementById("start-status");
     this.controls = document.getElementById("controls");
     this.typing = document.getElementById("typing");
@@ -246,7 +247,10 @@ class Page {
       started: (name) => {
         this.program = name;
       },
-      chained: (from, to) => this.chains.push({ from, to }),
+      chained: (from, to) => {
+        this.chains.push({ from, to });
+        lookForNewBuild();
+      },
       screenKept: (kept) => {
         const chain = this.chains[this.chains.length - 1];
         if (chain && chain.screenKept === undefined) chain.screenKept = kept;
@@ -348,10 +352,27 @@ class Page {
     document.getElementById("show-typing").setAttribute("aria-pressed", String(on));
   }
 
-  // The keyboard choice and the screen reader switch, as this browser last had them.
+  // Folds the typing keys into the keypad's place where, shown with it, they would
+  // push the page past the visible viewport (the page then scrolls, or the screen
+  // goes under its least size); tried again whenever the viewport or the keys' space
+  // changes (a status line, the resume panel gone).
+  foldKeys() {
+    const display = document.getElementById("display");
+    const shown = !this.typing.hidden;
+    display.classList.remove("folded");
+    this.typing.hidden = false;
+    const page = document.scrollingElement;
+    const fits = page.scrollHeight <= page.clientHeight && page.scrollWidth <= page.clientWidth;
+    this.typing.hidden = !shown;
+    display.classList.toggle("folded", !fits);
+  }
+
+  // The keyboard choice and the screen reader switch, as this browser last had them;
+  // the typing keys at first only on a touch screen where they fit.
   restoreSettings() {
     const typing = remembered("keyboard");
-    this.showTyping(typing === null ? matchMedia("(pointer: coarse)").matches : typing === "on");
+    const folded = document.getElementById("display").classList.contains("folded");
+    this.showTyping(typing === null ? matchMedia("(pointer: coarse)").matches && !folded : typing === "on");
     if (remembered("screen-reader") === "on") this.setSpeaking(true);
   }
 
@@ -370,7 +391,7 @@ class Page {
         return;
       }
       if (!this.running || !this.screenHasKeys()) return;
-      const event = dosEvent(e);
+      const event = dosEvent(e, this.layout);
       if (!event) return;
       e.preventDefault();
       this.push(event);
@@ -393,6 +414,10 @@ class Page {
       this.pageKey(button, key === "enter" ? { kind: KIND.key, code: 13 } : { kind: KIND.keypad, code: key.charCodeAt(0) });
     }
     this.buildTyping();
+    this.foldKeys();
+    for (const viewport of [window, window.visualViewport]) viewport?.addEventListener("resize", () => this.foldKeys());
+    // At the next frame: a fold changes the size observed.
+    if (window.ResizeObserver) new ResizeObserver(() => requestAnimationFrame(() => this.foldKeys())).observe(this.controls);
     this.restoreSettings();
     document.getElementById("show-typing").addEventListener("click", () => {
       this.showTyping(this.typing.hidden);
@@ -498,6 +523,27 @@ function keepOfflineCopy() {
     })
     .catch((error) => console.warn(`no offline copy: ${error}`));
 }
+
+// Whether the site now serves another build, asked at each hand-over and whenever the
+// page is shown again: the only way a page on plain HTTP (no service worker) hears of one.
+let looking = false;
+async function lookForNewBuild() {
+  if (!VERSION || packagedEdition() || looking) return;
+  looking = true;
+  try {
+    const html = await (await fetch(location.href, { cache: "no-cache" })).text();
+    const served = /<meta name="vesk-version" content="([0-9a-f]+)">/.exec(html);
+    if (served && served[1] !== VERSION) offerNewVersion();
+  } catch {
+    // no network: nothing to learn now
+  } finally {
+    looking = false;
+  }
+}
+window.addEventListener("focus", lookForNewBuild);
+document.addEventListener("visibilitychange", () => {
+  if (document.visibilityState === "visible") lookForNewBuild();
+});
 
 function offerNewVersion() {
   const reload = document.createElement("a");

@@ -29,11 +29,10 @@ export const HEIGHT = 350;
 
 export class ProgramRunner {
   // `surface.put(image, left, top, width, height)` shows that rectangle of `image`;
-  // `versioned` is the query the modules are fetched with; `missing` the programs to pretend absent.
-  constructor(outside, surface, { versioned = "", missing = [] } = {}) {
+  // `missing`: the programs to pretend absent.
+  constructor(outside, surface, { missing = [] } = {}) {
     this.outside = outside;
     this.surface = surface;
-    this.versioned = versioned;
     this.missing = new Set(missing);
     this.image = new ImageData(WIDTH, HEIGHT);
     this.pixels = new Uint32Array(this.image.data.buffer);
@@ -256,10 +255,9 @@ export class ProgramRunner {
   async start(name, { handover = "", keptScreen = null, keys = null } = {}) {
     if (keys) this.events = keys.slice();
     try {
-      const create = (await import(`./${name}.js${this.versioned}`)).default;
+      const create = (await import(`./${name}.js`)).default;
       const module = await create({
         veskHost: this.hostFor(name, handover, keptScreen),
-        locateFile: (path, directory) => directory + path + this.versioned,
         // The module's main runs as soon as it is ready; the runner switches to it then.
         preRun: [
           (m) => {

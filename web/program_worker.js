@@ -5,7 +5,7 @@
 // the page, which puts it.
 // Messages from the page:
 //   { hello: true }                          answered { hello: true }: the worker runs
-//   { setup: { canvas, versioned, missing } } once; canvas is an OffscreenCanvas or null
+//   { setup: { canvas, missing } } once; canvas is an OffscreenCanvas or null
 //   { ask, what: "read", args }              answered { answer: ask, value }: the RGBA bytes the
 //                                            canvas shows at args (left, top, width, height)
 //   anything else                            ProgramRunner.receive, answered so where it has an `ask`
@@ -39,9 +39,9 @@ self.onmessage = ({ data }) => {
   if (data.hello) {
     self.postMessage({ hello: true });
   } else if (data.setup) {
-    const { canvas, versioned, missing } = data.setup;
+    const { canvas, missing } = data.setup;
     if (canvas) context = canvas.getContext("2d", { alpha: false });
-    runner = new ProgramRunner(outside, canvas ? onCanvas : sentToPage, { versioned, missing });
+    runner = new ProgramRunner(outside, canvas ? onCanvas : sentToPage, { missing });
   } else if (data.what === "read") {
     const [left, top, width, height] = data.args;
     self.postMessage({ answer: data.ask, value: context.getImageData(left, top, width, height).data });

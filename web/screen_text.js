@@ -1,6 +1,8 @@
-// What a screen reader is given of the 80x25 text screen: the rows whose text
-// changed since it last spoke, without the drawing characters (frames, blocks)
-// and without the running clock, so a ticking clock alone says nothing.
+// What a screen reader is given of the 80x25 text screen: the text that is new
+// since it last spoke, without the drawing characters (frames, blocks) and without
+// the running clock, so a ticking clock alone says nothing. Text is compared as
+// text, not by its row: a line that scrolled up, or a list with a box drawn over
+// part of it, is not read again.
 
 // "HH:MM:SS MM/DD/YY HHMMZ" at the start of a row: the clock line.
 const CLOCK = /^\d\d:\d\d:\d\d \d\d\/\d\d\/\d\d \d{4}Z/;
@@ -12,13 +14,29 @@ export function spokenRow(row) {
   return row.replace(CLOCK, "").replace(DRAWING, " ").replace(/\s+/g, " ").trim();
 }
 
-// The text of `rows` that is new against `before` (an empty array for a first
-// screen), one line per changed row that has words, top to bottom.
+// The pieces of text of a row: what frames or wide gaps (two blanks or more) part.
+function pieces(row) {
+  return row
+    .replace(CLOCK, "")
+    .split(/[\u2500-\u25ff]|\s{2,}/)
+    .map((piece) => piece.replace(/\s+/g, " ").trim())
+    .filter(Boolean);
+}
+
+// The text of `rows` that is not on `before` (an empty array for a first screen),
+// top to bottom, one line per row with new text; a piece that is there as often
+// before is not new.
 export function newText(before, rows) {
+  const seen = new Map();
+  for (const piece of before.flatMap(pieces)) seen.set(piece, (seen.get(piece) || 0) + 1);
   const lines = [];
-  rows.forEach((row, i) => {
-    const spoken = spokenRow(row);
-    if (spoken && spoken !== spokenRow(before[i] || "")) lines.push(spoken);
-  });
+  for (const row of rows) {
+    const fresh = pieces(row).filter((piece) => {
+      const count = seen.get(piece) || 0;
+      if (count) seen.set(piece, count - 1);
+      return !count;
+    });
+    if (fresh.length) lines.push(fresh.join(" "));
+  }
   return lines.join("\n");
 }

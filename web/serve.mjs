@@ -3,9 +3,10 @@
 //
 // Serves only regular files inside the folder (no "..", no symbolic link that
 // leads out of it), answers a malformed address with 400, sends the .br or .gz
-// copy made at build time when the browser takes it (its weights honoured), and
-// lets browsers keep what cannot change: a file asked for with the site's version
-// (?v=...) for a year, everything else only after asking again (ETag, compared
+// copy made at build time when the browser takes it (its weights honoured; the
+// copy passes the same check as the file), and lets browsers keep what cannot
+// change: a file of a build's own folder (v/<version>/, whose name is the hash of
+// its files) for a year, everything else only after asking again (ETag, compared
 // weakly, in a list too).
 import { createServer } from "node:http";
 import { realpath, stat } from "node:fs/promises";
@@ -28,6 +29,20 @@ const ENCODINGS = [
   ["gzip", ".gz"],
 ];
 const YEAR_S = 365 * 24 * 3600;
+// A build's own folder: its files never change under that name.
+const IMMUTABLE = /^\/v\/[0-9a-f]{12}\//;
+
+// The regular file at `path` if its real path lies inside `root`, or null.
+async function inside(root, path) {
+  try {
+    const file = await realpath(path);
+    if (!file.startsWith(root + sep)) return null;
+    const info = await stat(file);
+    return info.isFile() ? { file, info } : null;
+  } catch {
+    return null;
+  }
+}
 
 // The file a request path names inside `root`, or a status code: 400 for a path
 // that is not a clean absolute path, 404 for one that leads nowhere or outside.
@@ -41,14 +56,7 @@ export async function locate(root, rawPath) {
   if (!path.startsWith("/") || path.includes("\0") || path.includes("\\")) return 400;
   if (path.split("/").some((part) => part === "..")) return 400;
   if (path.endsWith("/")) path += "index.html";
-  try {
-    const file = await realpath(join(root, path));
-    if (!file.startsWith(root + sep)) return 404;
-    const info = await stat(file);
-    return info.isFile() ? { file, info } : 404;
-  } catch {
-    return 404;
-  }
+  return (await inside(root, join(root, path))) || 404;
 }
 
 // The codings of Accept-Encoding with their weights ("gzip;q=0" refuses gzip;
@@ -65,17 +73,14 @@ function weights(request) {
 }
 
 // The precompressed copy the browser takes, when there is one: the coding it
-// weighs highest, brotli before gzip when it weighs them alike.
-async function variant(request, found) {
+// weighs highest, brotli before gzip when it weighs them alike; a copy that is
+// no regular file inside the site is no copy.
+async function variant(root, request, found) {
   const weight = weights(request);
   const taken = ENCODINGS.filter(([encoding]) => weight(encoding) > 0).sort(([a], [b]) => weight(b) - weight(a));
   for (const [encoding, suffix] of taken) {
-    try {
-      const info = await stat(found.file + suffix);
-      if (info.isFile()) return { file: found.file + suffix, info, encoding };
-    } catch {
-      // no copy in this encoding
-    }
+    const copy = await inside(root, found.file + suffix);
+    if (copy) return { ...copy, encoding };
   }
   return { ...found, encoding: null };
 }
@@ -108,11 +113,11 @@ async function answer(root, request, response) {
   }
   const found = await locate(root, url.pathname);
   if (typeof found === "number") return fail(response, found);
-  const sent = await variant(request, found);
+  const sent = await variant(root, request, found);
   const etag = `"${sent.info.size.toString(36)}-${Math.floor(sent.info.mtimeMs).toString(36)}${sent.encoding ? `-${sent.encoding}` : ""}"`;
   const headers = {
     "Content-Type": TYPES[extname(found.file)] || "application/octet-stream",
-    "Cache-Control": url.searchParams.has("v") ? `public, max-age=${YEAR_S}, immutable` : "no-cache",
+    "Cache-Control": IMMUTABLE.test(url.pathname) ? `public, max-age=${YEAR_S}, immutable` : "no-cache",
     ETag: etag,
     "Last-Modified": sent.info.mtime.toUTCString(),
     Vary: "Accept-Encoding",

@@ -1,21 +1,24 @@
 // The service worker of the tutorial's site: it keeps every file of one build
 // in a cache named after the build's version, so the tutorial starts without a
-// network after the first visit. The page and its unversioned files come from
-// the network while there is one (a new build shows at the next load) and from
-// the cache when there is none; the modules and the program worker, fetched with
-// their build's version (?v=), from the cache first. A new build takes over at once and tells the open
-// pages, which offer a reload; the previous build's cache stays, so a page still
-// running that build finds its own modules at the next hand-over; older caches go.
+// network after the first visit. The page itself and the few files beside it
+// (manifest, icons) come from the network while there is one (a new build shows at
+// the next load) and from the cache when there is none or it is slow; the build's
+// own folder (v/<version>/), which never changes, from the cache first, so an
+// offline start waits for the network once, for the page. A new build takes over at
+// once and tells the open pages, which offer a reload; the previous build's cache
+// stays, so a page still running that build finds its own files at the next
+// hand-over; older caches go.
 const VERSION = "@VERSION@";
 const CACHE = `vesk-${VERSION}`;
-const FILES = [
-  "./", "page.js", "keys.js", "screen_text.js", "program_runner.js", "scorm.js", "resume.js", "page.css", "manifest.webmanifest",
-  "icon-128.png", "icon-256.png", "icon-512.png",
-  `vesktut.js?v=${VERSION}`, `vesktut.wasm?v=${VERSION}`, `vesksup.js?v=${VERSION}`, `vesksup.wasm?v=${VERSION}`,
-  `program_worker.js?v=${VERSION}`,
+const BUILD = [
+  "page.js", "keys.js", "screen_text.js", "program_runner.js", "program_worker.js", "scorm.js", "resume.js", "page.css",
+  "vesktut.js", "vesktut.wasm", "vesksup.js", "vesksup.wasm",
 ];
+const FILES = ["./", "manifest.webmanifest", "icon-128.png", "icon-256.png", "icon-512.png", ...BUILD.map((name) => `v/${VERSION}/${name}`)];
 // How long a slow network may keep the page waiting before the kept copy is used.
-const NETWORK_WAIT_MS = 3000;
+const NETWORK_WAIT_MS = 2000;
+// The path of a build's own folder.
+const BUILD_FOLDER = /\/v\/[0-9a-f]{12}\//;
 
 self.addEventListener("install", (event) => {
   // Asked of the server again, never taken from the HTTP cache of an older build.
@@ -34,7 +37,7 @@ async function takeOver() {
 
 self.addEventListener("activate", (event) => event.waitUntil(takeOver()));
 
-// This build's copy; a previous build's module (its own ?v=) from its cache.
+// This build's copy; a previous build's file (in its own folder) from its cache.
 async function kept(request) {
   const own = await caches.open(CACHE);
   // The page itself for every navigation (its query only tells the page what to do).
@@ -54,7 +57,7 @@ function network(request) {
 }
 
 async function answer(request) {
-  if (new URL(request.url).searchParams.has("v")) return (await kept(request)) || fetch(request);
+  if (BUILD_FOLDER.test(new URL(request.url).pathname)) return (await kept(request)) || fetch(request);
   return (await network(request)) || (await kept(request)) || Response.error();
 }
 

@@ -8,12 +8,14 @@
 //   VESK_WEB_SITE=build-web/site node --test web/test/e2e_access.mjs
 import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { serve } from "../serve.mjs";
 import { openBrowser } from "./browser.mjs";
-import { enterUntil, expectAt, shows, state, waitFor } from "./page_reading.mjs";
+import { enterUntil, expectAt, screen as screenText, shows, state, waitFor } from "./page_reading.mjs";
 import { countTimers } from "./timer_counts.mjs";
 
 const site = resolve(process.env.VESK_WEB_SITE || "build-web/site");
@@ -21,6 +23,7 @@ const TITLE_PROMPT = "Press the <SPACE BAR> to begin or <F2> for the main menu:"
 const MENU_PROMPT = "Press a menu choice or <ESC> to exit the program:";
 const SIGN_REQUEST = " Press the SIGN key on your numeric  ";
 const CLOSING = " This concludes the overview of the OID and the one-minute screen. ";
+const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 let browser;
 before(async () => {
@@ -150,27 +153,99 @@ describe("the page for every trainee", { concurrency: true }, () => {
     await context.close();
   });
 
-  // [device, viewport, the least width and height of a key, where the screen must lie]
-  const SCREENS = [
-    ["a phone upright", { width: 390, height: 844 }, 44, 44, (box) => box.width >= 370 && box.y + box.height <= 844 / 2],
-    ["a phone held sideways", { width: 844, height: 390 }, 24, 36, (box) => box.height >= 390 - 16],
-    ["a tablet upright", { width: 768, height: 1024 }, 44, 44, (box) => box.width >= 640],
+  // Phones as their browsers leave them (the bars take part of the screen), a tablet:
+  // [viewport, the least width and height of a key, the typing keys fit beside the screen]
+  const FINGERS = [
+    [{ width: 390, height: 844 }, 44, 44, true],
+    [{ width: 768, height: 1024 }, 44, 44, true],
+    [{ width: 360, height: 640 }, 44, 44, false],
+    [{ width: 375, height: 667 }, 44, 44, false],
+    [{ width: 390, height: 664 }, 44, 44, false],
+    [{ width: 390, height: 750 }, 44, 44, false],
+    [{ width: 412, height: 780 }, 44, 44, false],
+    [{ width: 844, height: 390 }, 24, 36, true],
+    [{ width: 844, height: 340 }, 24, 36, true],
+    [{ width: 800, height: 360 }, 24, 36, true],
+    [{ width: 740, height: 360 }, 24, 36, true],
+    [{ width: 800, height: 300 }, 24, 36, true],
+    [{ width: 667, height: 320 }, 24, 36, true],
+    [{ width: 640, height: 360 }, 24, 36, false],
+    [{ width: 568, height: 320 }, 24, 36, false],
+    [{ width: 560, height: 320 }, 24, 36, false],
   ];
-  for (const [device, viewport, width, height, placed] of SCREENS) {
-    test(`${device}: every key a finger's size, the screen large, the page on one screen`, async () => {
+  // The keys shown, their sizes and places, and the page's own size.
+  const layout = (page) =>
+    page.evaluate(() => ({
+      keys: [...document.querySelectorAll("#controls button")].filter((b) => b.checkVisibility()).map((b) => [b.textContent, b.getBoundingClientRect().toJSON()]),
+      screen: document.getElementById("screen").getBoundingClientRect().toJSON(),
+      page: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight],
+    }));
+  for (const [viewport, width, height, allFit] of FINGERS) {
+    const size = `${viewport.width}x${viewport.height}`;
+    test(`a touch screen of ${size}: every key a finger's size beside or below a readable screen, nothing to scroll`, async () => {
       const { context, page, errors } = await openPage({ viewport, hasTouch: true, isMobile: true });
       await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
-      const box = await page.locator("#screen").boundingBox();
-      assert.ok(placed(box), `the screen at ${JSON.stringify(box)}`);
-      const keys = await page.$$eval("#controls button", (all) => all.map((b) => [b.textContent, b.getBoundingClientRect().toJSON()]));
-      assert.equal(keys.length, 51, "function keys, keypad, typing keys and settings");
-      for (const [label, key] of keys) {
-        assert.ok(key.width >= width && key.height >= height, `${label}: ${key.width}x${key.height}`);
-        assert.ok(key.right <= viewport.width && key.bottom <= viewport.height, `${label} inside the viewport`);
-        assert.ok(key.top >= box.y + box.height || key.left >= box.x + box.width, `${label} beside or below the screen`);
+      const check = async (count, what) => {
+        const { keys, screen, page: pageSize } = await layout(page);
+        assert.deepEqual(pageSize, [viewport.width, viewport.height], `${what}: nothing to scroll`);
+        assert.equal(keys.length, count, what);
+        assert.ok(screen.x >= 0 && screen.y >= 0 && screen.right <= viewport.width && screen.bottom <= viewport.height, `${what}: the screen at ${JSON.stringify(screen)}`);
+        // Readable: the full width upright (or 40% of the height), the full height sideways (or 300 px wide).
+        const upright = viewport.height > viewport.width;
+        assert.ok(upright ? screen.width >= Math.min(viewport.width - 12, (viewport.height * 0.4 * 4) / 3) : screen.height >= viewport.height - 8 || screen.width >= 300, `${what}: the screen ${screen.width}x${screen.height}`);
+        for (const [label, key] of keys) {
+          assert.ok(key.width >= width && key.height >= height, `${what}, ${label}: ${key.width}x${key.height}`);
+          assert.ok(key.right <= viewport.width && key.bottom <= viewport.height, `${what}, ${label} inside the viewport`);
+          assert.ok(key.top >= screen.bottom || key.left >= screen.right, `${what}, ${label} beside or below the screen`);
+        }
+      };
+      // Function keys, keypad and settings (19), the typing keys (32) where they fit.
+      await check(allFit ? 51 : 19, "at first");
+      if (!allFit) {
+        // Folded behind the Keyboard switch: the typing keys in the keypad's place.
+        await page.locator("#show-typing").tap();
+        await check(19 - 11 + 32, "the typing keys shown");
       }
-      const pageSize = await page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
-      assert.deepEqual(pageSize, [viewport.width, viewport.height], "nothing to scroll");
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test("a phone turned and its browser's bars shown: the typing keys fold and unfold with the viewport", async () => {
+    const { context, page, errors } = await openPage({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+    await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+    const keys = () => page.$$eval("#controls button", (all) => all.filter((b) => b.checkVisibility()).length);
+    const pageSize = () => page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
+    assert.equal(await keys(), 51);
+    for (const [width, height, count] of [[360, 640, 40], [640, 360, 40], [844, 390, 51], [390, 844, 51]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction((n) => [...document.querySelectorAll("#controls button")].filter((b) => b.checkVisibility()).length === n, count, { timeout: 10000 });
+      assert.deepEqual(await pageSize(), [width, height], `${width}x${height}: nothing to scroll`);
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  // Windows narrower or lower than the screen and its keys (a desktop at 300% and 400%, a
+  // small window, phones sideways): all of the screen is on the page, where a scroll reaches it.
+  const NARROW = [
+    ["a 1280x800 desktop at 300%", { viewport: { width: 427, height: 267 }, deviceScaleFactor: 3 }],
+    ["a 1280x800 desktop at 400%", { viewport: { width: 320, height: 200 }, deviceScaleFactor: 4 }],
+    ["a 480x300 window", { viewport: { width: 480, height: 300 } }],
+    ["a 568x320 phone sideways", { viewport: { width: 568, height: 320 }, hasTouch: true, isMobile: true }],
+  ];
+  for (const [what, options] of NARROW) {
+    test(`${what}: nothing of the screen is out of reach`, async () => {
+      const { context, page, errors } = await openPage(options);
+      await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+      for (const typing of [false, true]) {
+        if (typing !== !(await page.$eval("#typing", (t) => t.hidden))) await page.click("#show-typing");
+        const { screen, page: [pageWidth, pageHeight] } = await layout(page);
+        const scrolled = await page.evaluate(() => [scrollX, scrollY]);
+        const [left, top] = [screen.x + scrolled[0], screen.y + scrolled[1]];
+        assert.ok(left >= 0 && top >= 0 && left + screen.width <= pageWidth && top + screen.height <= pageHeight, `typing keys ${typing}: the screen at ${JSON.stringify(screen)}, scrolled ${scrolled}, page ${pageWidth}x${pageHeight}`);
+        assert.ok(screen.width >= 300, `typing keys ${typing}: the screen ${screen.width} wide`);
+      }
       assert.deepEqual(errors, []);
       await context.close();
     });
@@ -231,6 +306,7 @@ describe("the page for every trainee", { concurrency: true }, () => {
       const old = (await state(open)).version;
       assert.match(old, /^[0-9a-f]{12}$/);
       const next = old === "0123456789ab" ? "ba9876543210" : "0123456789ab";
+      cpSync(join(folder, "v", old), join(folder, "v", next), { recursive: true });
       for (const name of ["index.html", "sw.js"]) {
         const file = join(folder, name);
         writeFileSync(file, readFileSync(file, "utf8").replaceAll(old, next));
@@ -254,6 +330,86 @@ describe("the page for every trainee", { concurrency: true }, () => {
       await context.close();
       server.close();
       rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("on plain HTTP (no service worker) a page keeps its own build through a deployment and a rollback, and hears of the new one", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "vesk-site-"));
+    const server = await serve(folder, 0);
+    const context = await browser.newContext({ serviceWorkers: "block" });
+    try {
+      cpSync(site, folder, { recursive: true });
+      const url = `http://127.0.0.1:${server.address().port}/`;
+      const [page, other] = [await context.newPage(), await context.newPage()];
+      for (const p of [page, other]) {
+        await p.goto(url);
+        await waitFor(p, "the title prompt", shows(23, 2, TITLE_PROMPT));
+      }
+      const old = (await state(page)).version;
+      const next = old === "0123456789ab" ? "ba9876543210" : "0123456789ab";
+      // Build B deployed beside A: its own folder (whose vesksup cannot start), its page.
+      const index = join(folder, "index.html");
+      const oldIndex = readFileSync(index, "utf8");
+      cpSync(join(folder, "v", old), join(folder, "v", next), { recursive: true });
+      for (const suffix of ["", ".br", ".gz"]) writeFileSync(join(folder, "v", next, `vesksup.wasm${suffix}`), "not a module");
+      writeFileSync(index, oldIndex.replaceAll(old, next));
+      rmSync(`${index}.gz`);
+      rmSync(`${index}.br`);
+      const offered = (p) => p.waitForFunction(() => document.getElementById("update-status").textContent === "A new version is ready: reload", null, { timeout: 20000 });
+      // A's page hands over to A's vesksup, and then hears of B.
+      await page.click("button[data-function='2']");
+      await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
+      await page.click("button[data-keypad='2']");
+      await waitFor(page, "A's section 2", (r, s) => s.version === old && s.program === "vesksup" && s.running);
+      await offered(page);
+      const loaded = await page.evaluate(() => performance.getEntriesByType("resource").map((e) => new URL(e.name).pathname));
+      assert.deepEqual(loaded.filter((path) => path.startsWith("/v/") && !path.startsWith(`/v/${old}/`)), [], "nothing of another build");
+      // The other page hears of it when it has the focus again.
+      await other.evaluate(() => window.dispatchEvent(new Event("focus")));
+      await offered(other);
+      // The next load is B; after a rollback to A, A again, with its own vesksup.
+      await page.reload();
+      await waitFor(page, "B's title screen", (r, s) => s.version === next && s.running && shows(23, 2, TITLE_PROMPT)(r));
+      writeFileSync(index, oldIndex);
+      await page.reload();
+      await waitFor(page, "A's title screen again", (r, s) => s.version === old && s.running && shows(23, 2, TITLE_PROMPT)(r));
+      await page.click("button[data-function='2']");
+      await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
+      await page.click("button[data-keypad='2']");
+      await waitFor(page, "A's section 2 after the rollback", (r, s) => s.version === old && s.program === "vesksup" && s.running);
+    } finally {
+      await context.close();
+      server.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("on a network that takes the connection and never answers, the offline copy starts within 4 s", async () => {
+    const server = await serve(site, 0);
+    const { port } = server.address();
+    const context = await browser.newContext();
+    const held = new Set();
+    const silent = createServer((socket) => held.add(socket));
+    try {
+      const page = await context.newPage();
+      await page.goto(`http://127.0.0.1:${port}/`);
+      await page.waitForFunction(() => window.veskState().offlineReady, null, { timeout: 20000 });
+      await new Promise((done) => {
+        server.close(done);
+        server.closeAllConnections();
+      });
+      await new Promise((done) => silent.listen(port, "127.0.0.1", done));
+      const start = Date.now();
+      await page.reload({ waitUntil: "commit" });
+      await page.waitForFunction((prompt) => window.veskScreenText && (window.veskScreenText()[22] || "").includes(prompt), TITLE_PROMPT, { timeout: 20000 });
+      const ms = Date.now() - start;
+      assert.ok(held.size > 0, "the browser did ask the network");
+      assert.ok(ms < 4000, `the title screen after ${ms} ms`);
+    } finally {
+      for (const socket of held) socket.destroy();
+      silent.close();
+      server.close();
+      await context.close();
     }
   });
 
@@ -299,6 +455,73 @@ describe("the page for every trainee", { concurrency: true }, () => {
     assert.equal((await state(page)).running, true, "Esc on a page key stays with the page");
     await page.keyboard.press("Control+M");
     assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("the live region reads each text of section 1's first screens once, also where its lines scroll", async () => {
+    const { context, page, errors } = await openPage();
+    await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+    await page.click("#screen-reader");
+    await page.evaluate(() => {
+      const region = document.getElementById("spoken");
+      window.spokenTexts = [];
+      new MutationObserver(() => region.textContent && window.spokenTexts.push(region.textContent)).observe(region, { childList: true, characterData: true, subtree: true });
+    });
+    // The screen reader has caught up with the screen: its copy is the screen's text.
+    const caughtUp = () => page.waitForFunction(() => document.getElementById("mirror").textContent === window.veskScreenText().join("\n"), null, { timeout: 10000 });
+    await page.focus("#screen");
+    await page.keyboard.press("F2");
+    await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
+    await page.keyboard.press("1");
+    for (let screen = 0; screen < 8; ++screen) {
+      const rows = await waitFor(page, "a prompt for Enter", (r) => /<ENTER>|any other key to continue/.test(r.slice(19).join("")));
+      await caughtUp();
+      await page.keyboard.press("Enter");
+      const pressed = rows.slice(2).join("\n");
+      await waitFor(page, "the screen to answer Enter", (r) => r.slice(2).join("\n") !== pressed);
+    }
+    await caughtUp();
+    // A prompt that Enter took away and the next screen shows again is new each time.
+    const lines = (await page.evaluate(() => window.spokenTexts)).flatMap((text) => text.split("\n")).filter((line) => !/<ENTER>|any other key/.test(line));
+    assert.ok(lines.length > 40, `section 1 read out: ${lines.length} lines`);
+    assert.deepEqual([...new Set(lines.filter((line, i) => lines.indexOf(line) !== i))], [], "lines read twice");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("axe-core, every rule: no violation at the title, the main menu, a lesson and the ended page", async () => {
+    const { context, page, errors } = await openPage();
+    await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
+    await page.click("#screen-reader"); // the screen's text copy is part of the page too
+    await page.evaluate(AXE);
+    const violations = (where) =>
+      page.evaluate(async (at) => {
+        const every = window.axe.getRules().map((rule) => rule.ruleId);
+        const { violations: found } = await window.axe.run(document, { runOnly: { type: "rule", values: every } });
+        return found.map((v) => `${at}: ${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+      }, where);
+    const found = await violations("the title");
+    await page.focus("#screen");
+    await page.keyboard.press("F2");
+    await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
+    found.push(...(await violations("the main menu")));
+    const menu = (await screenText(page)).join("\n");
+    await page.keyboard.press("1");
+    await waitFor(page, "a lesson of section 1", (r) => r.join("\n") !== menu && /<ENTER>/.test(r[22] + r[23]));
+    found.push(...(await violations("a lesson")));
+    await page.keyboard.press("F2");
+    await waitFor(page, "the main menu again", shows(22, 12, MENU_PROMPT));
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => !document.getElementById("ended").hidden);
+    found.push(...(await violations("the ended page")));
+    assert.deepEqual(found, []);
+    // The focus goes to "Start again", which tells why it is there.
+    const cdp = await context.newCDPSession(page);
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    const again = nodes.find((n) => n.name && n.name.value === "Start again");
+    assert.equal(again.description && again.description.value, "The tutorial has ended.");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "start-again");
     assert.deepEqual(errors, []);
     await context.close();
   });

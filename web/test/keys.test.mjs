@@ -2,7 +2,7 @@
 // console must receive.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { KIND, dosEvent } from "../keys.js";
+import { KIND, KeyboardLayout, dosEvent } from "../keys.js";
 
 const key = (code, scan) => (scan === undefined ? { kind: KIND.key, code } : { kind: KIND.key, code: 0, scan });
 const keypad = (c) => ({ kind: KIND.keypad, code: c.charCodeAt(0) });
@@ -62,4 +62,45 @@ test("browser keys become DOS keys", () => {
     ...["F1", "F3", "F4", "F5", "F6", "F8", "F9", "F12", "F13"].map((f) => [f, { key: f, code: f }, null]),
   ];
   for (const [what, event, expected] of cases) assert.deepEqual(dosEvent(event), expected, what);
+});
+
+// Real key and code pairs of each layout, typed in order on one keyboard: the layout is
+// learnt from the letters typed, or told by the browser's layout map where it has one.
+const shifted = (key, code) => ({ key, code, shiftKey: true });
+const LAYOUT_KEYS = {
+  // [the keys typed, the characters the console gets ("" for nothing)]
+  Greek: [[{ key: "ε", code: "KeyE" }, { key: ";", code: "KeyQ" }, { key: "ς", code: "KeyW" }, { key: "μ", code: "KeyM" }, shifted(":", "KeyQ"), shifted("Μ", "KeyM"), { key: "2", code: "Digit2" }], "eqwmQM2"],
+  Hebrew: [[{ key: "ק", code: "KeyE" }, { key: "/", code: "KeyQ" }, { key: "'", code: "KeyW" }, { key: "צ", code: "KeyM" }, shifted("Q", "KeyQ"), shifted("W", "KeyW"), { key: ".", code: "Slash" }], "eqwmQW."],
+  Arabic: [[{ key: "ض", code: "KeyQ" }, { key: "لا", code: "KeyB" }, { key: "ة", code: "KeyM" }, shifted("\u064e", "KeyQ"), shifted("لإ", "KeyT"), { key: "ظ", code: "Slash" }], "qbmQT"],
+  Russian: [[{ key: "й", code: "KeyQ" }, shifted("Й", "KeyQ"), shifted("№", "Digit3"), shifted('"', "Digit2"), { key: "3", code: "Digit3" }, { key: "ю", code: "Period" }], 'qQ#"3'],
+  AZERTY: [[{ key: "a", code: "KeyQ" }, { key: ",", code: "KeyM" }, { key: "m", code: "Semicolon" }, shifted("?", "KeyM"), shifted("3", "Digit3"), { key: "\"", code: "Digit3" }], "a,m?3\""],
+  QWERTZ: [[{ key: "z", code: "KeyY" }, { key: "y", code: "KeyZ" }, shifted("§", "Digit3"), shifted("Z", "KeyY"), { key: "ß", code: "Minus" }], "zyZ"],
+  Dvorak: [[{ key: "'", code: "KeyQ" }, { key: ",", code: "KeyW" }, { key: "j", code: "KeyC" }, shifted('"', "KeyQ"), { key: "s", code: "Semicolon" }], "',j\"s"],
+  "full-width (an input method's direct input)": [[{ key: "ａ", code: "KeyA" }, shifted("Ｑ", "KeyQ"), { key: "１", code: "Digit1" }], "aQ1"],
+};
+const typed = (events, layout) =>
+  events.map((e) => dosEvent(e, layout)).filter(Boolean).map((e) => String.fromCharCode(e.code)).join("");
+
+test("each layout's real keys, the layout learnt from its letters", () => {
+  for (const [name, [events, expected]] of Object.entries(LAYOUT_KEYS)) assert.equal(typed(events, new KeyboardLayout()), expected, name);
+});
+
+test("the browser's layout map tells the layout before any letter is typed", async () => {
+  const map = (letters) => ({ getLayoutMap: async () => new Map([...letters].map((key, i) => [`Key${String.fromCharCode(65 + i)}`, key])) });
+  const cases = [
+    // [layout, its unshifted letter keys A-Z, the first keys typed, what the console gets]
+    ["Greek", "αβψδεφγηιξκλμνοπ;ρστθωςχυζ", [{ key: ";", code: "KeyQ" }, { key: "ς", code: "KeyW" }], "qw"],
+    ["Hebrew", "שנבגקכעיןחלךצמםפ/רדאוה'סטז", [{ key: "/", code: "KeyQ" }, { key: "'", code: "KeyW" }], "qw"],
+    ["AZERTY", "qbcdefghijkl,noparstuvzxyw", [{ key: ",", code: "KeyM" }], ","],
+    ["Dvorak", "axje.uidchtnmbrl'poygk,qf;", [{ key: "'", code: "KeyQ" }], "'"],
+  ];
+  for (const [name, letters, events, expected] of cases) {
+    const layout = new KeyboardLayout();
+    await layout.ask(map(letters));
+    assert.equal(typed(events, layout), expected, name);
+  }
+  const none = new KeyboardLayout();
+  await none.ask(undefined);
+  await none.ask({ getLayoutMap: async () => Promise.reject(new Error("not allowed in a frame")) });
+  assert.equal(typed([{ key: ";", code: "KeyQ" }], none), ";", "no map: Latin until a letter says otherwise");
 });

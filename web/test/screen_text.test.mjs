@@ -24,3 +24,15 @@ test("only the rows that changed are new text", () => {
   ];
   for (const [what, before, after, expected] of cases) assert.equal(newText(before, after), expected, what);
 });
+
+test("text is compared as text, not by its row", () => {
+  const lines = ["The first line of the lesson.", "The second line of the lesson.", "The third line of the lesson."];
+  const list = screenOf({ 5: " SENSOR 1   TEMPERATURE", 6: " SENSOR 2   HUMIDITY", 7: " SENSOR 3   WIND" });
+  const cases = [
+    ["the rows scrolled up by one", screenOf({ 3: lines[0], 4: lines[1] }), screenOf({ 3: lines[1], 4: lines[2] }), lines[2]],
+    ["a title moved down", screenOf({ 2: "THE ONE-MINUTE SCREEN" }), screenOf({ 4: "THE ONE-MINUTE SCREEN", 6: "Its fields:" }), "Its fields:"],
+    ["a box over part of a list", list, screenOf({ 5: " SENSOR 1   TEMPERATURE", 6: " SENSOR 2 ╔══════════════╗", 7: " SENSOR 3 ║ Offer: press Y ║" }), "Offer: press Y"],
+    ["a line shown once more", screenOf({ 3: lines[0] }), screenOf({ 3: lines[0], 5: lines[0] }), lines[0]],
+  ];
+  for (const [what, before, after, expected] of cases) assert.equal(newText(before, after), expected, what);
+});

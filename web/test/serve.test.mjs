@@ -32,6 +32,14 @@ before(async () => {
   symlinkSync(join(folder, "secret.txt"), join(site, "out.txt"));
   symlinkSync(folder, join(site, "up"));
   symlinkSync(join(site, "page.js"), join(site, "same.js"));
+  // Compressed copies that lead out of the site: links to a file and a folder outside.
+  for (const name of ["file.txt", "folder.txt"]) writeFileSync(join(site, "sub", name), "inside the site\n");
+  for (const suffix of [".br", ".gz"]) {
+    symlinkSync(join(folder, "secret.txt"), join(site, "sub", `file.txt${suffix}`));
+    symlinkSync(folder, join(site, "sub", `folder.txt${suffix}`));
+  }
+  mkdirSync(join(site, "v", "0123456789ab"), { recursive: true });
+  writeFileSync(join(site, "v", "0123456789ab", "page.js"), SCRIPT);
   server = await serve(site, 0);
   port = server.address().port;
 });
@@ -73,6 +81,26 @@ test("paths that must not serve a file", async () => {
   assert.equal((await get("/page.js", {}, "POST")).status, 405);
 });
 
+test("a compressed copy that leads out of the site is never sent: the file itself is", async () => {
+  const cases = [
+    // [the file, Accept-Encoding]: its .br and .gz are links out of the site
+    ["/sub/file.txt", "br"],
+    ["/sub/file.txt", "gzip"],
+    ["/sub/file.txt", "gzip, br"],
+    ["/sub/folder.txt", "br"],
+    ["/sub/folder.txt", "gzip"],
+  ];
+  for (const [path, accept] of cases) {
+    for (const method of ["GET", "HEAD"]) {
+      const reply = await get(path, { "accept-encoding": accept }, method);
+      assert.equal(reply.status, 200, `${method} ${path}, ${accept}`);
+      assert.equal(reply.headers["content-encoding"], undefined, `${method} ${path}, ${accept}: no copy`);
+      assert.equal(reply.headers["content-length"], String("inside the site\n".length), `${method} ${path}, ${accept}: the file's own size`);
+      if (method === "GET") assert.equal(reply.body.toString(), "inside the site\n", `${path}, ${accept}`);
+    }
+  }
+});
+
 test("files with their type, compression and caching", async () => {
   const index = await get("/");
   assert.equal(index.status, 200);
@@ -89,7 +117,9 @@ test("files with their type, compression and caching", async () => {
   assert.equal(zipped.headers.vary, "Accept-Encoding");
   assert.equal(gunzipSync(zipped.body).toString(), SCRIPT);
 
-  assert.equal((await get("/page.js?v=1a2b")).headers["cache-control"], "public, max-age=31536000, immutable");
+  // Only a build's own folder is kept for long; a query names no build's bytes.
+  assert.equal((await get("/v/0123456789ab/page.js")).headers["cache-control"], "public, max-age=31536000, immutable");
+  assert.equal((await get("/page.js?v=0123456789ab")).headers["cache-control"], "no-cache");
   const again = await get("/page.js", { "if-none-match": plain.headers.etag });
   assert.equal(again.status, 304);
   assert.equal(again.body.length, 0);

@@ -12,10 +12,9 @@ import { join } from "node:path";
 import { crc32, deflateRawSync } from "node:zlib";
 
 const [site, schemas, out] = process.argv.slice(2);
-const PAGE_FILES = [
-  "index.html", "page.js", "keys.js", "screen_text.js", "program_runner.js", "program_worker.js", "scorm.js", "resume.js", "page.css", "icon-128.png",
-  "vesktut.js", "vesktut.wasm", "vesksup.js", "vesksup.wasm",
-];
+// The launch page and its icon; the build's own files (its folder v/<version>/ on the
+// site) go beside them.
+const PAGE_FILES = ["index.html", "icon-128.png"];
 const TITLE = "VESK Tutorial";
 
 const EDITIONS = {
@@ -81,13 +80,15 @@ function organizations() {
 
 const fileList = (files) => files.map((name) => `      <file href="${name}"/>`).join("\n");
 
-// The site's page as a package's launch page: no web app manifest, and the edition for scorm.js.
-function launchPage(edition) {
+// The site's page as a package's launch page: no web app manifest, the edition for
+// scorm.js, the build's files beside it.
+function launchPage(edition, version) {
   const html = readFileSync(join(site, "index.html"), "utf8");
   const manifestLink = '<link rel="manifest" href="manifest.webmanifest">';
   if (!html.includes(manifestLink)) throw new Error("index.html: the manifest link to replace is not there");
-  return html.replace(manifestLink, `<meta name="vesk-package" content="${edition}">`);
+  return html.replace(manifestLink, `<meta name="vesk-package" content="${edition}">`).replaceAll(`v/${version}/`, "");
 }
+
 
 // ---- a zip archive: stored names, deflated data, one fixed date ----
 const DOS_DATE = (0 << 9) | (1 << 5) | 1; // 1980-01-01
@@ -134,12 +135,15 @@ function zip(entries) {
 
 const version = /name="vesk-version" content="([0-9a-f]+)"/.exec(readFileSync(join(site, "index.html"), "utf8"));
 if (!version) throw new Error("index.html has no site version: build the site first");
+const buildFolder = join(site, "v", version[1]);
+const buildFiles = readdirSync(buildFolder).filter((name) => !/\.(br|gz)$/.test(name)).sort();
 mkdirSync(out, { recursive: true });
 for (const [edition, about] of Object.entries(EDITIONS)) {
   const schemaDir = join(schemas, about.schemas);
   const schemaFiles = readdirSync(schemaDir).sort();
-  const entries = [["imsmanifest.xml", Buffer.from(about.manifest(PAGE_FILES, version[1]))]];
-  for (const name of PAGE_FILES) entries.push([name, name === "index.html" ? Buffer.from(launchPage(edition)) : readFileSync(join(site, name))]);
+  const entries = [["imsmanifest.xml", Buffer.from(about.manifest([...PAGE_FILES, ...buildFiles], version[1]))]];
+  entries.push(["index.html", Buffer.from(launchPage(edition, version[1]))], ["icon-128.png", readFileSync(join(site, "icon-128.png"))]);
+  for (const name of buildFiles) entries.push([name, readFileSync(join(buildFolder, name))]);
   for (const name of schemaFiles) entries.push([name, readFileSync(join(schemaDir, name))]);
   writeFileSync(join(out, about.zip), zip(entries));
   console.log(`${join(out, about.zip)}: ${entries.length} files`);
