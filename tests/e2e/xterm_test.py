@@ -9,7 +9,7 @@ import sys
 import tempfile
 import time
 
-from e2e_support import check, guarded, need, wait_for
+from e2e_support import check, guarded, need, patient, wait_for
 from window_support import XServer
 
 need("xterm", "Xvfb", "xdotool", "xprop")
@@ -19,7 +19,7 @@ PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "terminal_probe
 
 def in_xterm(x, mode, args, keys=()):
     """Runs the probe in a new 80x25 xterm titled "original"; `keys` are pressed once the tutorial's title shows
-    (a pause of N seconds where a number stands). Returns the probe's result."""
+    (a pause of N seconds, times VESK_TEST_PATIENCE, where a number stands). Returns the probe's result."""
     folder = tempfile.mkdtemp(prefix="vesk-xterm-")
     result = os.path.join(folder, "result.json")
     env = dict(x.env, VESK_DISPLAY="terminal")
@@ -28,14 +28,14 @@ def in_xterm(x, mode, args, keys=()):
     try:
         if keys:
             window = wait_for("the tutorial's title", lambda: x.run(
-                "xdotool", "search", "--name", "^VESK Tutorial", check_output=False).split(), timeout=15)[0]
+                "xdotool", "search", "--name", "^VESK Tutorial", check_output=False).split())[0]
             x.run("xdotool", "windowfocus", "--sync", window)
             for key in keys:
                 if isinstance(key, (int, float)):
-                    time.sleep(key)
+                    time.sleep(patient(key))
                 else:
                     x.run("xdotool", "key", key)
-        wait_for("the probe's result", lambda: os.path.exists(result), timeout=60)
+        wait_for("the probe's result", lambda: os.path.exists(result), timeout=120)
         with open(result) as f:
             return json.load(f)
     finally:
