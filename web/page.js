@@ -461,7 +461,9 @@ class Page {
   // to come from the program worker.
   async snapshot() {
     const shot = await this.programs.ask("snapshot");
-    const canvas = await this.programs.read(0, 0, WIDTH, HEIGHT);
+    // The worker that draws reads its canvas with the video memory; the page's own canvas is read
+    // before any later picture can reach it (they come as messages, after this answer).
+    const canvas = shot.canvas ? new Uint8Array(shot.canvas.buffer) : await this.programs.read(0, 0, WIDTH, HEIGHT);
     return { videoMemory: toBase64(shot.videoMemory), cellsOffset: shot.cellsOffset, text: shot.text, canvas: toBase64(canvas) };
   }
 }

@@ -12,9 +12,9 @@ import { serve } from "../serve.mjs";
 export const PATIENCE = Math.max(1, Number(process.env.VESK_TEST_PATIENCE) || 1);
 export const patient = (ms) => ms * PATIENCE;
 
-// The pages a test file has open at once (each in a context of its own, for `describe`'s
-// `concurrency`): each runs a program worker beside its page, so about one for two cores.
-export const PAGES_AT_ONCE = Math.max(2, Math.floor(availableParallelism() / 2));
+// The pages a test file has open at once, each in a context of its own (`describe`'s `concurrency`):
+// the three files that open pages run side by side (web/test.sh), so a third of the cores each.
+export const PAGES_AT_ONCE = Math.max(2, Math.floor(availableParallelism() / 3));
 
 export function findChromium() {
   for (const name of ["chromium", "chromium-browser"]) {

@@ -13,7 +13,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
 import { NOT_RECORDED } from "../scorm.js";
-import { openBrowser } from "./browser.mjs";
+import { openBrowser, PAGES_AT_ONCE, patient } from "./browser.mjs";
 import { screen, shows, state, waitFor } from "./page_reading.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -83,7 +83,7 @@ async function walkSection1(page, frame) {
   await page.keyboard.press("Enter");
   await waitFor(frame, "the main menu", shows(22, 12, "Press a menu choice or <ESC>"));
   await page.keyboard.press("Digit1");
-  const end = Date.now() + 90000;
+  const end = Date.now() + patient(180000);
   for (;;) {
     const rows = await screen(frame);
     if (rows.includes(CLOSE_LINE.padEnd(80))) return rows;
@@ -117,7 +117,7 @@ const TOUCH_LAYOUTS = [
   ["a tablet upright", { width: 768, height: 1024 }],
 ];
 
-describe("the SCORM packages in a learning system", { concurrency: true }, () => {
+describe("the SCORM packages in a learning system", { concurrency: PAGES_AT_ONCE }, () => {
   test("the resume panel and a failing LMS's line fit a phone, upright and sideways, and a tablet", async () => {
     const earlier = encodeURIComponent(JSON.stringify({ "cmi.suspend_data": "done:1", "cmi.location": "2" }));
     for (const [what, viewport] of TOUCH_LAYOUTS) {
@@ -159,7 +159,7 @@ describe("the SCORM packages in a learning system", { concurrency: true }, () =>
         assert.match(committed[timeName], timeFormat, timeName);
         // F10 ends the tutorial: the session ends, suspended while not complete.
         await page.keyboard.press("F10");
-        await page.waitForFunction(() => window.terminated, null, { timeout: 15000 });
+        await page.waitForFunction(() => window.terminated);
         assert.equal((await page.evaluate(() => window.commits.at(-1)))[expected.exit], "suspend");
         assert.equal(await statusLine(frame), "");
         assert.deepEqual(errors, []);
