@@ -134,8 +134,10 @@ class Programs {
     } catch {
       return this.runHere();
     }
-    worker.onerror = () => {
-      if (this.where) return;
+    worker.onerror = (event) => {
+      // Once the programs run there, an error in the worker is said, not swallowed: the screen
+      // may stand still from then on.
+      if (this.where) return this.outside.broke(event.message || "an error in the program worker");
       worker.terminate();
       this.runHere();
     };
@@ -223,6 +225,7 @@ class Page {
     this.mirrorText = null;
     this.speechTimer = null;
     this.firstFrameMs = null;
+    this.problem = null; // an error in the program worker, once it runs the programs
     this.running = false;
     this.endStatus = null;
     this.chains = [];
@@ -271,6 +274,10 @@ class Page {
         document.getElementById("ended").hidden = false;
         document.getElementById("start-again").focus();
         this.learning.finish();
+      },
+      broke: (message) => {
+        this.problem = message;
+        this.startStatus.textContent = `The program met an error (${message}); reloading the page starts it afresh.`;
       },
       failed: (name, message) => {
         this.running = false;
@@ -538,6 +545,7 @@ window.veskState = () => ({
   endStatus: page.endStatus,
   chains: page.chains.slice(),
   firstFrameMs: page.firstFrameMs,
+  problem: page.problem,
   programsIn: page.programs.where,
   drawing: page.programs.drawing,
   handoverMs: page.handoverMs.slice(),

@@ -11,7 +11,7 @@
 //   anything else                            ProgramRunner.receive, answered so where it has an `ask`;
 //                                            a snapshot with the canvas's RGBA of the same moment
 // To the page: { call, args }, a call of the runner's `outside` (and "put" with a
-// rectangle's RGBA bytes where the page draws).
+// rectangle's RGBA bytes where the page draws, "broke" with a failed promise's reason).
 import { ProgramRunner } from "./program_runner.js";
 
 let runner = null;
@@ -35,6 +35,9 @@ const sentToPage = {
 const onCanvas = {
   put: (image, left, top, width, height) => context.putImageData(image, 0, 0, left, top, width, height),
 };
+
+// A promise that failed in here (a program's step runs in one) is an error the page hears of.
+self.onunhandledrejection = (event) => outside.broke(String(event.reason));
 
 self.onmessage = ({ data }) => {
   if (data.hello) {

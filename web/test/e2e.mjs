@@ -305,6 +305,21 @@ test("a trainee's walk from the title screen into section 2 and back", async (t)
   await page.close();
 });
 
+test("an error in the program worker, thrown or a failed promise, is said on the page, not swallowed", async () => {
+  const { page } = await openPage();
+  await waitFor(page, "the title prompt", shows(23, 2, "Press the <SPACE BAR> to begin"));
+  const [worker] = page.workers();
+  for (const fault of ["thrown in the worker", "a promise of the worker"]) {
+    await worker.evaluate((what) => {
+      if (what.startsWith("thrown")) setTimeout(() => { throw new Error(what); });
+      else Promise.reject(new Error(what));
+    }, fault);
+    await waitFor(page, `the error ${fault} told`, (r, s) => (s.problem || "").includes(fault));
+    assert.match(await page.textContent("#start-status"), new RegExp(fault));
+  }
+  await page.close();
+});
+
 test("a hand-over to a module the page lacks is the program's error 53", async () => {
   const { page, errors } = await openPage("?missing=vesksup");
   await waitFor(page, "the title prompt", shows(23, 2, "Press the <SPACE BAR> to begin"));
