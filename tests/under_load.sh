@@ -19,19 +19,26 @@ log=build/under-load.log
 stress-ng --cpu "$cpus" --timeout 7200 --quiet &
 stress=$!
 trap 'kill "$stress" 2>/dev/null || true; wait "$stress" 2>/dev/null || true' EXIT
+trap 'exit 130' INT TERM HUP
 echo "under load: stress-ng --cpu $cpus beside ./test.sh $* (output in $log)"
 began=$(date +%s)
 status=0
-./test.sh "$@" >"$log" 2>&1 || status=$?
+# In the background, so that a signal to this script ends stress-ng at once (the traps above).
+./test.sh "$@" >"$log" 2>&1 &
+wait $! || status=$?
 took=$(($(date +%s) - began))
 read -r load1 _ </proc/loadavg
 echo "took $((took / 60)) min $((took % 60)) s; load average at the end $load1"
-# ctest's list of failures, and node's failed tests (with the file they are in) from the browser tests' log.
+# ctest's list of failures, and node's failed tests with the first line of their error from the browser
+# tests' log (a suite that failed is listed after its tests).
 sed -n '/The following tests FAILED:/,/^Errors while running CTest/p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' || true
 if [ -f build/web-test.log ]; then
-  grep -E '^# Subtest: |^[[:space:]]*not ok ' build/web-test.log | awk '
-    /# Subtest: / { sub(/^# Subtest: /, ""); file = $0; next }
-    { sub(/^[[:space:]]*/, ""); print "  web: " $0 (file ? "  (" file ")" : "") }' || true
+  awk '/^[[:space:]]*not ok / { sub(/^[[:space:]]*/, ""); print "  web: " $0; want = 1; next }
+    want && /^[[:space:]]*error: / {
+      line = $0; sub(/^[[:space:]]*error: /, "", line)
+      if (line == "|-") { getline; line = $0; sub(/^[[:space:]]*/, "", line) }
+      print "       " line; want = 0
+    }' build/web-test.log
 fi
 grep -E '^web tests: |tests passed, ' "$log" || true
 if [ "$status" -eq 0 ]; then echo "under load: passed"; else echo "under load: FAILED (status $status)"; fi
