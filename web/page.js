@@ -133,8 +133,10 @@ class Programs {
     } catch {
       return this.runHere();
     }
-    worker.onerror = () => {
-      if (this.where) return;
+    worker.onerror = (event) => {
+      // Once the programs run there, an error in the worker is said, not swallowed: the screen
+      // may stand still from then on.
+      if (this.where) return this.outside.broke(event.message || "an error in the program worker");
       worker.terminate();
       this.runHere();
     };
@@ -222,6 +224,7 @@ class Page {
     this.mirrorText = null;
     this.speechTimer = null;
     this.firstFrameMs = null;
+    this.problem = null; // an error in the program worker, once it runs the programs
     this.running = false;
     this.endStatus = null;
     this.chains = [];
@@ -279,6 +282,10 @@ class Page {
         document.getElementById("ended").hidden = false;
         document.getElementById("start-again").focus();
         this.learning.ended();
+      },
+      broke: (message) => {
+        this.problem = message;
+        this.startStatus.textContent = `The program met an error (${message}); reloading the page starts it afresh.`;
       },
       failed: (name, message) => {
         this.running = false;
@@ -498,7 +505,9 @@ class Page {
   // to come from the program worker.
   async snapshot() {
     const shot = await this.programs.ask("snapshot");
-    const canvas = await this.programs.read(0, 0, WIDTH, HEIGHT);
+    // The worker that draws reads its canvas with the video memory; the page's own canvas is read
+    // before any later picture can reach it (they come as messages, after this answer).
+    const canvas = shot.canvas ? new Uint8Array(shot.canvas.buffer) : await this.programs.read(0, 0, WIDTH, HEIGHT);
     return { videoMemory: toBase64(shot.videoMemory), cellsOffset: shot.cellsOffset, text: shot.text, canvas: toBase64(canvas) };
   }
 }
@@ -594,6 +603,7 @@ window.veskState = () => ({
   endStatus: page.endStatus,
   chains: page.chains.slice(),
   firstFrameMs: page.firstFrameMs,
+  problem: page.problem,
   programsIn: page.programs.where,
   drawing: page.programs.drawing,
   handoverMs: page.handoverMs.slice(),

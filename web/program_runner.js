@@ -218,8 +218,15 @@ export class ProgramRunner {
     else if (data.event) this.push(data.event);
     else if ("blink" in data) this.freezeBlink(data.blink);
     else if (data.what === "snapshot") return this.snapshot();
-    else if (data.what === "counts") return { wakeups: { ...this.wakeups }, frames: this.frames };
+    else if (data.what === "counts") return this.counts();
     return undefined;
+  }
+
+  // The timer wake-ups by who asked, the pictures put, whether something on the screen blinks and a
+  // blink wake-up is due, and when (the runner's clock, for rates over a span it measured itself).
+  counts() {
+    const blinks = !!this.module && this.module._vesk_blink_matters() !== 0;
+    return { wakeups: { ...this.wakeups }, frames: this.frames, blinks, blinkDue: this.blinkTimer !== null, at: performance.now() };
   }
 
   // ---- programs ----

@@ -8,9 +8,10 @@
 //   { setup: { canvas, missing } } once; canvas is an OffscreenCanvas or null
 //   { ask, what: "read", args }              answered { answer: ask, value }: the RGBA bytes the
 //                                            canvas shows at args (left, top, width, height)
-//   anything else                            ProgramRunner.receive, answered so where it has an `ask`
+//   anything else                            ProgramRunner.receive, answered so where it has an `ask`;
+//                                            a snapshot with the canvas's RGBA of the same moment
 // To the page: { call, args }, a call of the runner's `outside` (and "put" with a
-// rectangle's RGBA bytes where the page draws).
+// rectangle's RGBA bytes where the page draws, "broke" with a failed promise's reason).
 import { ProgramRunner } from "./program_runner.js";
 
 let runner = null;
@@ -35,6 +36,9 @@ const onCanvas = {
   put: (image, left, top, width, height) => context.putImageData(image, 0, 0, left, top, width, height),
 };
 
+// A promise that failed in here (a program's step runs in one) is an error the page hears of.
+self.onunhandledrejection = (event) => outside.broke(String(event.reason));
+
 self.onmessage = ({ data }) => {
   if (data.hello) {
     self.postMessage({ hello: true });
@@ -47,6 +51,8 @@ self.onmessage = ({ data }) => {
     self.postMessage({ answer: data.ask, value: context.getImageData(left, top, width, height).data });
   } else {
     const value = runner.receive(data);
+    // Read in the same step as the video memory: a frame may come between two messages.
+    if (data.what === "snapshot" && context) value.canvas = context.getImageData(0, 0, context.canvas.width, context.canvas.height).data;
     if (data.ask !== undefined) self.postMessage({ answer: data.ask, value });
   }
 };

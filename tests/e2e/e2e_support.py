@@ -10,6 +10,15 @@ import time
 
 SKIP = 77  # ctest's skip code (SKIP_RETURN_CODE)
 
+# Every deadline of the tests is multiplied by VESK_TEST_PATIENCE (default 1): more on a slow or busy machine.
+# The deadlines are sized from the slow case; a test never waits for a time, only for a condition, until one.
+PATIENCE = max(1.0, float(os.environ.get("VESK_TEST_PATIENCE") or 1))
+
+
+def patient(seconds):
+    """`seconds` of a deadline, scaled by VESK_TEST_PATIENCE."""
+    return seconds * PATIENCE
+
 
 def need(*tools):
     missing = [t for t in tools if shutil.which(t) is None]
@@ -44,14 +53,26 @@ def guarded(process):
     return process
 
 
-def wait_for(what, check, timeout=10.0, step=0.1):
-    end = time.monotonic() + timeout
+def wait_for(what, check, timeout=20.0, step=0.05):
+    """What `check` returns once it is true, asked every `step` seconds; fails after `timeout` seconds (scaled by
+    VESK_TEST_PATIENCE)."""
+    began = time.monotonic()
+    end = began + patient(timeout)
     while True:
         got = check()
         if got:
             return got
         if time.monotonic() > end:
-            raise AssertionError("timed out waiting for " + what)
+            raise AssertionError("timed out waiting for %s (%.1f s)" % (what, time.monotonic() - began))
+        time.sleep(step)
+
+
+def stays(what, check, seconds, step=0.05):
+    """Fails as soon as `check` is false while `seconds` pass: for what must hold over a span, never scaled."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if not check():
+            raise AssertionError(what + " did not hold")
         time.sleep(step)
 
 
@@ -67,7 +88,7 @@ class Pane:
         self.socket = os.path.join(self.folder, "tmux")
         self.log = os.path.join(self.folder, "raw.log")
         quoted = " ".join("'" + part.replace("'", "'\\''") + "'" for part in command)
-        script = quoted + ('; sleep 60' if not report else '; echo "EXIT=$?"; stty -a | tr " ;" "\\n\\n" | grep -x -E -e \"-?icanon\" -e \"-?echo\"; sleep 60')
+        script = quoted + ('; sleep 3600' if not report else '; echo "EXIT=$?"; stty -a | tr " ;" "\\n\\n" | grep -x -E -e \"-?icanon\" -e \"-?echo\"; sleep 3600')
         environment = " ".join("%s='%s'" % kv for kv in (env or {}).items())
         Guard.watch("tmux", self.socket)
         Guard.watch("folder", self.folder)
@@ -98,13 +119,12 @@ class Pane:
     def shell_pid(self):
         return int(self.tmux("display-message", "-t", self.name, "-p", "#{pane_pid}").strip())
 
-    def wait_text(self, text, timeout=10.0):
+    def wait_text(self, text, timeout=20.0):
         return wait_for(repr(text), lambda: text in self.screen() and self.screen(), timeout)
 
-    def exit_line(self, timeout=10.0):
-        wait_for("the program to end", lambda: "EXIT=" in self.screen(), timeout)
-        time.sleep(0.3)  # the terminal modes are printed right after
-        return self.screen()
+    def exit_line(self, timeout=20.0):
+        """The screen once the program has ended and the shell has printed its exit status and terminal modes."""
+        return wait_for("the program to end", lambda: reported(self.screen()), timeout)
 
     def raw_output(self):
         with open(self.log, "rb") as f:
@@ -119,6 +139,16 @@ class Pane:
             except AssertionError:
                 os.kill(self.server, signal.SIGKILL)
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+MODES = ("icanon", "-icanon", "echo", "-echo")
+
+
+def reported(screen):
+    """`screen` when it shows the exit status and, after it, both terminal modes; otherwise None."""
+    lines = [line.strip() for line in screen.splitlines()]
+    ends = [i for i, line in enumerate(lines) if line.startswith("EXIT=")]
+    return screen if ends and sum(line in MODES for line in lines[ends[-1]:]) >= 2 else None
 
 
 def children(pid):

@@ -16,6 +16,8 @@ import sys
 import termios
 import time
 
+from e2e_support import patient
+
 # Alternate screen, cursor shown, line wrap, mouse reports (DECRQM), modifyOtherKeys, the keyboard protocol, and
 # the device attributes last: the answer to it ends the answers.
 QUERIES = b"\x1b[?1049$p\x1b[?25$p\x1b[?7$p\x1b[?1003$p\x1b[?1006$p\x1b[?4m\x1b[?u\x1b[c"
@@ -44,7 +46,7 @@ def state(fd):
     modes = termios.tcgetattr(fd)
     raw(fd, modes)
     os.write(fd, QUERIES)
-    answers = read_for(fd, 3.0, until=lambda got: b"\x1b[?" in got and got.endswith(b"c"))
+    answers = read_for(fd, patient(3.0), until=lambda got: b"\x1b[?" in got and got.endswith(b"c"))
     termios.tcsetattr(fd, termios.TCSANOW, modes)
     return {"modes": repr(modes), "answers": answers.decode("latin-1")}
 
@@ -74,18 +76,27 @@ def gone(pid):
         return True
 
 
+def titled(window):
+    """The terminal's title names the tutorial: its screen is up."""
+    return "VESK Tutorial" in subprocess.run(["xprop", "-id", window, "WM_NAME"], capture_output=True,
+                                             text=True).stdout
+
+
 def run_once(command, env, signo):
     host = subprocess.Popen(command, env=env, stderr=subprocess.PIPE)
     program = None
     if signo:
-        end = time.monotonic() + 10
+        end = time.monotonic() + patient(20)
         while not children(host.pid) and time.monotonic() < end:
             time.sleep(0.05)
         program = (children(host.pid) or [None])[0]
-        time.sleep(1.5)  # the screen is up and the terminal has answered
+        # The screen is up (the terminal's title is the tutorial's); the host reads the terminal's answers
+        # before it gives the terminal back in any case.
+        while "WINDOWID" in os.environ and not titled(os.environ["WINDOWID"]) and time.monotonic() < end:
+            time.sleep(0.05)
         os.kill(host.pid, signo)
-    stderr = host.communicate(timeout=30)[1].decode("utf-8", "replace")
-    end = time.monotonic() + 10
+    stderr = host.communicate(timeout=patient(60))[1].decode("utf-8", "replace")
+    end = time.monotonic() + patient(20)
     while program and not gone(program) and time.monotonic() < end:
         time.sleep(0.05)
     return {"status": host.returncode, "stderr": stderr}

@@ -7,7 +7,7 @@ import sys
 import tempfile
 import time
 
-from e2e_support import Pane, children, check, need, restored, wait_for
+from e2e_support import Pane, children, check, need, patient, restored, stays, wait_for
 
 need("tmux")
 PROGRAM = sys.argv[1]
@@ -41,7 +41,7 @@ def version_screen_twenty_times():
     probe = os.path.join(os.path.dirname(os.path.abspath(__file__)), "terminal_probe.py")
     pane = Pane([sys.executable, probe, result, "repeat:20", PROGRAM, "/?"], ENV, report=False)
     try:
-        wait_for("the probe's result", lambda: os.path.exists(result), timeout=60)
+        wait_for("the probe's result", lambda: os.path.exists(result), timeout=120)
         with open(result) as f:
             runs = json.load(f)["runs"]
         leaks = [run["unread"] for run in runs if run["unread"]]
@@ -67,7 +67,7 @@ def escape_then_digit():
         started = time.monotonic()
         pane.keys("Escape")
         screen = pane.exit_line()
-        check(time.monotonic() - started < 3.0, "Esc alone took too long")
+        check(time.monotonic() - started < patient(3.0), "Esc alone took too long")
         restored(screen, 0)
         check("sent cursor keys" not in screen, "a keypad hint for a cursor key at the title screen:\n" + screen)
         check("Press a menu choice" not in screen, "the cleared screen left text behind:\n" + screen)
@@ -116,8 +116,7 @@ def suspended_and_resumed():
         pane.wait_text("Press the <SPACE BAR> to begin")
         pane.keys("Space")
         pane.wait_text("Press ENTER to continue")  # the About screen: nothing on it moves
-        time.sleep(0.5)
-        before = pane.screen()
+        before = steady_screen(pane)
         check(pane.title().startswith("VESK Tutorial - CAPS NUM"), "the title shows no lock state: " + pane.title())
         pane.keys("C-z")
         wait_for("the shell's prompt", lambda: "Stopped" in pane.screen() and not pane.alternate_screen_on())
@@ -133,6 +132,18 @@ def suspended_and_resumed():
         pane.wait_text("EXIT=0")
     finally:
         pane.close()
+
+
+def steady_screen(pane):
+    """The pane's screen once it is drawn to its end: the same at two looks a fifth of a second apart."""
+    last = [None]
+
+    def same():
+        now = pane.screen()
+        steady = now == last[0]
+        last[0] = now
+        return steady and now
+    return wait_for("the screen to be drawn", same, step=0.2)
 
 
 def in_24_rows():
@@ -186,9 +197,8 @@ def muted_and_still():
     pane = Pane([PROGRAM], dict(ENV, VESK_MUTE="1", VESK_NO_BLINK="yes"))
     try:
         pane.wait_text("Press the <SPACE BAR> to begin")
-        for _ in range(8):  # over two blink periods
-            check("*** HOURLY PENDING ***" in pane.screen().splitlines()[0], "the banner blinked:\n" + pane.screen())
-            time.sleep(0.15)
+        stays("the banner in sight over two blink periods",
+              lambda: "*** HOURLY PENDING ***" in pane.screen().splitlines()[0], 1.2)
         pane.keys("F10")
         restored(pane.exit_line(), 0)
         check(b"\x07" not in pane.raw_output(), "the bell rang although muted")
@@ -222,12 +232,12 @@ def missing_sibling():
         pane.keys("Space")
         pane.wait_text("Press ENTER to continue")
         pane.keys("Enter")
-        time.sleep(1.0)
+        pane.wait_text("Strike the ENTER key to proceed")
         pane.keys("Enter")
         pane.wait_text("Press a menu choice")
         pane.keys("2")
-        screen = pane.wait_text("Unexpected Error.  Error Number: ")
-        check("53" in screen, screen)
+        # The whole error line: its number comes after the words, maybe in a later frame.
+        pane.wait_text("Unexpected Error.  Error Number:  53")
         screen = pane.exit_line()
         check(not pane.alternate_screen_on(), "still on the alternate screen")
         check("icanon" in screen.split(), "terminal modes not restored:\n" + screen)

@@ -7,8 +7,8 @@ import subprocess
 import sys
 import time
 
-from e2e_support import check, children, need, wait_for
-from window_support import XServer, find_window
+from e2e_support import check, children, need, patient, wait_for
+from window_support import TITLE_CLOCK, XServer, find_window, showing
 
 need("Xvfb", "xdotool")
 PROGRAM = sys.argv[1]
@@ -20,16 +20,17 @@ def frozen_window(x, stop_with):
     (exit status, seconds until the host ended, stderr). The program must be gone too."""
     host = subprocess.Popen([PROGRAM], env=x.env, stderr=subprocess.PIPE)
     try:
-        find_window(x)
+        showing(x, find_window(x), TITLE_CLOCK)
         program = wait_for("the program under the host", lambda: children(host.pid))[0]
-        time.sleep(0.5)  # the title screen drawn
         x.server.send_signal(signal.SIGSTOP)
+        began = time.monotonic()  # the display's silence begins here or later
         try:
-            time.sleep(0.5)  # the host at its next blink, waiting on the server
-            began = time.monotonic()
             if stop_with is not None:
+                # A span for the host to reach its next blink (every 267 ms), waiting on the server then.
+                time.sleep(0.5)
+                began = time.monotonic()
                 host.send_signal(stop_with)
-            status = host.wait(timeout=15)
+            status = host.wait(timeout=patient(20))
             seconds = time.monotonic() - began
         finally:
             x.server.send_signal(signal.SIGCONT)
@@ -46,10 +47,10 @@ def main():
         for signo in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             status, seconds, _ = frozen_window(x, signo)
             check(status == 128 + signo, "signal %d: exit status %d" % (signo, status))
-            check(seconds < 2, "signal %d: the host ended after %.1f s" % (signo, seconds))
+            check(seconds < patient(2), "signal %d: the host ended after %.1f s" % (signo, seconds))
         status, seconds, stderr = frozen_window(x, None)
         check(status == 1, "silent display: exit status %d" % status)
-        check(5 <= seconds < 8, "silent display: the host ended after %.1f s" % seconds)
+        check(5 <= seconds < 5 + patient(3), "silent display: the host ended after %.1f s" % seconds)
         check(stderr == SILENT_LINE, "silent display: stderr %r" % stderr)
     print("frozen window end-to-end: all passed")
 

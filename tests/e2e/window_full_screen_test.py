@@ -6,10 +6,9 @@ manager and without. Placement is read from screenshots."""
 import shutil
 import subprocess
 import sys
-import time
 
 from e2e_support import check, need, wait_for
-from window_support import Screenshot, WindowManager, XServer, ended, find_window, geometry, key
+from window_support import TITLE_CLOCK, Screenshot, WindowManager, XServer, ended, find_window, geometry, key, showing
 
 need("Xvfb", "xdotool", "xwd", "xprop")
 PROGRAM = sys.argv[1]
@@ -36,10 +35,27 @@ def same_picture(a, b, what):
     check(all(abs(p - q) <= 1 for p, q in zip(a[:4], b[:4])), "%s: picture at %s, before at %s" % (what, a[:4], b[:4]))
 
 
+def picture_like(x, window, first, what):
+    """ink_on_screen once the window's picture lies as `first` did (the frame at a new size may come later);
+    fails with what it shows then."""
+    def placed():
+        try:
+            got = ink_on_screen(x, window)
+            same_picture(got, first, what)
+            return got
+        except AssertionError:
+            return None
+    try:
+        return wait_for(what + ": the picture in place", placed)
+    except AssertionError:
+        got = ink_on_screen(x, window)
+        same_picture(got, first, what)
+        return got
+
+
 def switch(x, window, want_size):
     key(x, window, "alt+Return")
-    wait_for("the window at %dx%d" % want_size, lambda: geometry(x, window)[2:] == want_size, timeout=5)
-    time.sleep(0.3)  # the frame at the new size
+    wait_for("the window at %dx%d" % want_size, lambda: geometry(x, window)[2:] == want_size)
 
 
 def alt_enter(x, managed):
@@ -49,16 +65,19 @@ def alt_enter(x, managed):
         program = subprocess.Popen([PROGRAM], env=env, stderr=subprocess.PIPE)
         try:
             window = find_window(x)
-            time.sleep(1.0)  # the title screen drawn
             full_size, window_size = x.size, (640, 480)
+            try:
+                wait_for("the window at its first size", lambda: geometry(x, window)[2:] == (
+                    full_size if start_full else window_size))
+            except AssertionError:
+                pass  # said below, with the size it has
+            showing(x, window, TITLE_CLOCK)
             first = ink_on_screen(x, window)
             check(first[4][2:] == (full_size if start_full else window_size), "%s: started at %s" % (what, first[4]))
             switch(x, window, window_size if start_full else full_size)
-            second = ink_on_screen(x, window)
-            same_picture(second, first, what + ", switched")
+            second = picture_like(x, window, first, what + ", switched")
             switch(x, window, full_size if start_full else window_size)
-            third = ink_on_screen(x, window)
-            same_picture(third, first, what + ", switched back")
+            third = picture_like(x, window, first, what + ", switched back")
             check(third[4] == first[4], "%s: back at %s, was at %s" % (what, third[4], first[4]))
             if start_full:  # leaving full screen gave the window centred at its own size
                 windowed = second[4]
@@ -83,23 +102,23 @@ def manager_comes_and_goes(x):
     program = subprocess.Popen([PROGRAM], env=dict(x.env, VESK_FULLSCREEN="0"), stderr=subprocess.PIPE)
     try:
         window = find_window(x)
-        time.sleep(1.0)  # the title screen drawn
+        showing(x, window, TITLE_CLOCK)
         first = ink_on_screen(x, window)
-        with WindowManager(x):
+        with WindowManager(x) as manager:
+            manager.wait_managing(window)  # the manager's claim on the screen comes before it takes the window
             switch(x, window, x.size)
             check(full_screen_state(x, window), "a manager started late: full screen not asked of it")
-            check(ink_on_screen(x, window)[4] == (0, 0) + x.size, "a manager started late: full screen misplaced")
+            check(picture_like(x, window, first, "a manager started late")[4] == (0, 0) + x.size,
+                  "a manager started late: full screen misplaced")
             switch(x, window, (640, 480))
             switch(x, window, x.size)
         # openbox ends during full screen and gives the window back at its own size: the picture follows.
         wait_for("the window back at 640x480 with its picture", lambda: geometry(x, window)[2:] == (640, 480) and
-                 Screenshot(x, window).ink_box() is not None, timeout=5)
-        time.sleep(0.3)
-        same_picture(ink_on_screen(x, window), first, "the manager ended during full screen")
+                 Screenshot(x, window).ink_box() is not None)
+        picture_like(x, window, first, "the manager ended during full screen")
         switch(x, window, x.size)
-        full = ink_on_screen(x, window)
+        full = picture_like(x, window, first, "the manager gone, full screen")
         check(full[4] == (0, 0) + x.size, "the manager gone: full screen at %s" % (full[4],))
-        same_picture(full, first, "the manager gone, full screen")
         switch(x, window, (640, 480))
         key(x, window, "F10")
         ended(program, "a manager that came and went")
@@ -114,7 +133,7 @@ def smallest_window(x, managed):
     try:
         window = find_window(x)
         x.run("xdotool", "windowsize", window, "100", "60")
-        wait_for("the window back at 480x360 " + what, lambda: geometry(x, window)[2:] == (480, 360), timeout=5)
+        wait_for("the window back at 480x360 " + what, lambda: geometry(x, window)[2:] == (480, 360))
         key(x, window, "F10")
         ended(program, "the smallest window " + what)
     finally:

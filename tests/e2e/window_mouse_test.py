@@ -8,7 +8,7 @@ import sys
 import threading
 import time
 
-from e2e_support import check, need, wait_for
+from e2e_support import check, need, patient, stays, wait_for
 from window_support import WINDOW_H, WINDOW_W, Screenshot, XServer, find_window, key
 
 need("Xvfb", "xdotool", "xwd", "xprop")
@@ -56,10 +56,9 @@ def to_main_menu(x, window):
     """F2: the program waits a second, then draws the main menu (its four digits) with the pointer in the top
     left cell."""
     key(x, window, "F2")
-    time.sleep(0.9)
     x1, y1, x2, y2 = cell_pixels(1, 1)
     wait_for("the main menu", lambda: digits_lit(x, window) == set(BOXES) and (255, 255, 255) in Screenshot(
-        x, window).colours(x1, y1, x2, y2), timeout=3.0, step=0.05)
+        x, window).colours(x1, y1, x2, y2))
 
 
 @contextlib.contextmanager
@@ -77,7 +76,7 @@ def fresh_program(x, what):
     finally:
         if program.poll() is None:
             program.terminate()  # what comes after is not this test's business
-            program.wait(timeout=10)
+            program.wait(timeout=patient(10))
 
 
 def one_click(x, at, held, choice):
@@ -88,13 +87,12 @@ def one_click(x, at, held, choice):
         click(x, window, at, held)
         if choice == 0:  # the program ends at once
             try:
-                status = program.wait(timeout=5)
+                status = program.wait(timeout=patient(10))
             except subprocess.TimeoutExpired:
                 raise AssertionError(what + " did not end the program")
             check(status == 0, "%s: ended with %d: %s" % (what, status, program.stderr.read()))
         else:  # the chosen digit blinks (dark in the off phase) and the others stay lit
-            wait_for(what + " to choose it", lambda: digits_lit(x, window) == set(BOXES) - {choice}, timeout=1.5,
-                     step=0.05)
+            wait_for(what + " to choose it", lambda: digits_lit(x, window) == set(BOXES) - {choice}, step=0.02)
 
 
 def click_before_the_menu():
@@ -106,10 +104,7 @@ def click_before_the_menu():
         wait_for("the title screen's frame", lambda: TITLE_FRAME in Screenshot(x, window).colours(x1, y1, x2, y2))
         click(x, window, targets(*BOXES[2], 10, 14)[-1], held=False)
         to_main_menu(x, window)
-        watched = time.monotonic() + 1.5
-        while time.monotonic() < watched:
-            check(digits_lit(x, window) == set(BOXES), what + " chose in the main menu")
-            time.sleep(0.05)
+        stays(what + " not choosing in the main menu", lambda: digits_lit(x, window) == set(BOXES), 1.5)
 
 
 def clicks_on(choice):

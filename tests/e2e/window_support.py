@@ -3,10 +3,13 @@ screenshots read from xwd's dump, keys and clicks through xdotool."""
 import os
 import subprocess
 
-from e2e_support import check, guarded, wait_for
+from e2e_support import check, guarded, patient, wait_for
 
 # VESK_SCALE=1 at 4:3: a 640x480 window; screen pixel (x, y) lies at window x, y * 480 / 350.
 WINDOW_W, WINDOW_H = 640, 480
+# The title screen's clock, drawn after its alarm has sounded: the title screen is up.
+TITLE_CLOCK = (255, 255, 85)
+MENU_DIGIT = (85, 85, 255)  # the main menu's digits (the title screen and section 2's picture have none)
 
 
 class XServer:
@@ -56,16 +59,30 @@ class WindowManager:
         self.process.terminate()
         self.process.wait()
 
+    def wait_managing(self, window):
+        """Waits until openbox has taken `window` into its care (its client list names it)."""
+        wait_for("openbox to manage the window", lambda: "%#x" % int(window) in self.x.run(
+            "xprop", "-root", "_NET_CLIENT_LIST", check_output=False).replace(",", " ").split())
+
 
 def title_pattern(program):
     """The window's title: the program, then the tutorial's lock keys when it has switched any on."""
     return "^VESK Tutorial - %s( - .*)?$" % program
 
 
-def find_window(x, program="VESKTUT", timeout=15):
+def find_window(x, program="VESKTUT", timeout=20):
     return wait_for("the window of " + program, lambda: x.run(
         "xdotool", "search", "--onlyvisible", "--name", title_pattern(program), check_output=False).split(),
         timeout=timeout)[0]
+
+
+def showing(x, window, *colours, without=(), timeout=20):
+    """A screenshot of the window once it shows every one of `colours` and none of `without`."""
+    def shot():
+        got = Screenshot(x, window)
+        seen = got.colours(0, 0, got.width - 1, got.height - 1)
+        return got if all(c in seen for c in colours) and not any(c in seen for c in without) else None
+    return wait_for("the window to show the colours %s without %s" % (colours, without), shot, timeout)
 
 
 def geometry(x, window):
@@ -126,7 +143,7 @@ class Screenshot:
 
 def ended(program, what):
     """Waits for `program` to end, which must be with status 0; returns what it wrote on stderr."""
-    status = program.wait(timeout=20)
+    status = program.wait(timeout=patient(20))
     stderr = program.stderr.read() if program.stderr else ""
     check(status == 0, "%s ended with %d: %s" % (what, status, stderr))
     return stderr

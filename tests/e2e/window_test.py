@@ -3,10 +3,9 @@ properties: the picture, the title, the icon and class, sound without a device, 
 import shutil
 import subprocess
 import sys
-import time
 
-from e2e_support import Pane, check, need, restored
-from window_support import Screenshot, XServer, ended, find_window, geometry, key
+from e2e_support import Pane, check, need, patient, restored, wait_for
+from window_support import MENU_DIGIT, TITLE_CLOCK, Screenshot, XServer, ended, find_window, geometry, key, showing
 
 need("Xvfb", "xdotool", "xwd", "xprop")
 PROGRAM = sys.argv[1]
@@ -20,8 +19,7 @@ def picture_title_and_properties(x):
     program = subprocess.Popen([PROGRAM], env=x.env, stderr=subprocess.PIPE, text=True)
     try:
         window = find_window(x)
-        time.sleep(1.5)
-        shot = Screenshot(x, window)
+        shot = showing(x, window, TITLE_CLOCK)
         check((shot.width, shot.height) == (640, 480), "window is %dx%d" % (shot.width, shot.height))
         colours = shot.colours(0, 0, 639, 479)
         for wanted, name in [((0, 0, 170), "blue frame"), ((170, 255, 255), "pale cyan letters"),
@@ -29,13 +27,22 @@ def picture_title_and_properties(x):
             check(wanted in colours, "title screen without its %s; colours seen: %s" % (name, sorted(colours)))
         # The blinking banner, row 1 columns 25-46 (x 192-367), redrawn at every turn by updates of its cells
         # alone: two looks only, nothing and text in one colour within its own cells, each time the same pixels.
+        # Looked at until both were seen, and at least 8 times.
         looks = {}
-        for _ in range(8):
+        shots = 0
+
+        def look():
+            nonlocal shots
             banner = Screenshot(x, window)
             crop = b"".join(banner.row(y)[192 * banner.step:368 * banner.step] for y in range(0, 19))
             inked = [px for px in range(192, 368) for py in range(0, 19) if banner.pixel(px, py) != (0, 0, 0)]
             looks[crop] = (len(banner.colours(192, 0, 367, 18)), min(inked, default=0), max(inked, default=0))
-            time.sleep(0.1)
+            shots += 1
+            return shots >= 8 and len(looks) >= 2
+        try:
+            wait_for("both looks of the blinking banner", look)
+        except AssertionError:
+            pass  # said below, with the looks seen
         seen = sorted(looks.values())
         check(len(seen) == 2 and seen[0] == (1, 0, 0) and seen[1][0] == 2 and seen[1][1] < 196 and seen[1][2] > 363,
               "the banner's looks over its blink turns (colours, ink from x, to x): %s" % seen)
@@ -48,8 +55,9 @@ def picture_title_and_properties(x):
         check("Icon (128 x 128)" in properties, "no 128x128 _NET_WM_ICON: %s" % properties[:200])
 
         key(x, window, "F10")
-        time.sleep(0.5)
-        shot = Screenshot(x, window)
+        # The screen once it shows nothing but the one line (the title screen's colours gone).
+        shot = wait_for("the screen after F10", lambda: (lambda s: s if s.ink_box() is not None and len(s.colours(
+            *s.ink_box()) - {(0, 0, 0)}) == 1 else None)(Screenshot(x, window)))
         box = shot.ink_box()
         check(box is not None, "nothing on the screen after F10")
         x1, y1, x2, y2 = box
@@ -74,9 +82,9 @@ def title_follows_the_program(x):
     try:
         window = find_window(x)
         check(geometry(x, window)[2:] == (1280, 700), "square pixels at scale 2: %s" % (geometry(x, window),))
-        time.sleep(1.0)
-        key(x, window, "F2")  # the main menu
-        time.sleep(1.0)
+        showing(x, window, TITLE_CLOCK)
+        key(x, window, "F2")  # the main menu, once its digits show
+        showing(x, window, MENU_DIGIT)
         key(x, window, "2")   # section 2 is in vesksup
         check(find_window(x, "VESKSUP") == window, "another window opened")
         key(x, window, "F10")
@@ -110,7 +118,7 @@ def no_sound_device(x):
     program = subprocess.Popen([PROGRAM], env=dict(x.env, **NO_SOUND), stderr=subprocess.PIPE, text=True)
     try:
         window = find_window(x)
-        time.sleep(1.5)  # the title screen's alarm has sounded
+        showing(x, window, TITLE_CLOCK)  # the title screen's alarm has sounded
         key(x, window, "F10")
         stderr = ended(program, "vesktut without sound")
         check(stderr == "", "stderr without a sound device, to a pipe: %r" % stderr)
@@ -123,7 +131,7 @@ def no_sound_device(x):
     pane = Pane([PROGRAM], dict(NO_SOUND, DISPLAY=x.env["DISPLAY"], VESK_DISPLAY="sdl", VESK_SCALE="1"))
     try:
         window = find_window(x)
-        time.sleep(1.5)
+        showing(x, window, TITLE_CLOCK)
         key(x, window, "F10")
         restored(pane.exit_line(timeout=20), 0)
         output = pane.raw_output().decode(errors="replace")
@@ -153,7 +161,7 @@ def version_screen_from_a_terminal(x):
 def main():
     with XServer() as x:
         # "/?" shows the version screen and ends; its text stays only where a terminal is (here: a pipe).
-        version = subprocess.run([PROGRAM, "/?"], env=x.env, timeout=20, capture_output=True)
+        version = subprocess.run([PROGRAM, "/?"], env=x.env, timeout=patient(20), capture_output=True)
         check(version.returncode == 0, "vesktut /? ended with %d: %s" % (version.returncode, version.stderr))
         check(version.stdout == b"", "screen text written to a pipe: %r" % version.stdout)
 

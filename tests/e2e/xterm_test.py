@@ -7,7 +7,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 from e2e_support import check, guarded, need, wait_for
 from window_support import XServer
@@ -17,25 +16,35 @@ PROGRAM = sys.argv[1]
 PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "terminal_probe.py")
 
 
+class Shows:
+    """Among an xterm's keys: wait until the terminal has been sent this text."""
+
+    def __init__(self, text):
+        self.text = text.encode()
+
+
 def in_xterm(x, mode, args, keys=()):
     """Runs the probe in a new 80x25 xterm titled "original"; `keys` are pressed once the tutorial's title shows
-    (a pause of N seconds where a number stands). Returns the probe's result."""
+    (where a Shows stands, once the terminal got its text: xterm logs what it is sent). Returns the probe's
+    result."""
     folder = tempfile.mkdtemp(prefix="vesk-xterm-")
     result = os.path.join(folder, "result.json")
+    log = os.path.join(folder, "xterm.log")
     env = dict(x.env, VESK_DISPLAY="terminal")
-    terminal = guarded(subprocess.Popen(["xterm", "-geometry", "80x25", "-T", "original", "-e", sys.executable, PROBE,
-                                         result, mode] + list(args), env=env, stderr=subprocess.DEVNULL))
+    terminal = guarded(subprocess.Popen(["xterm", "-geometry", "80x25", "-T", "original", "-l", "-lf", log, "-e",
+                                         sys.executable, PROBE, result, mode] + list(args), env=env,
+                                        stderr=subprocess.DEVNULL))
     try:
         if keys:
             window = wait_for("the tutorial's title", lambda: x.run(
-                "xdotool", "search", "--name", "^VESK Tutorial", check_output=False).split(), timeout=15)[0]
+                "xdotool", "search", "--name", "^VESK Tutorial", check_output=False).split())[0]
             x.run("xdotool", "windowfocus", "--sync", window)
             for key in keys:
-                if isinstance(key, (int, float)):
-                    time.sleep(key)
+                if isinstance(key, Shows):
+                    wait_for(repr(key.text), lambda: key.text in open(log, "rb").read())
                 else:
                     x.run("xdotool", "key", key)
-        wait_for("the probe's result", lambda: os.path.exists(result), timeout=60)
+        wait_for("the probe's result", lambda: os.path.exists(result), timeout=120)
         with open(result) as f:
             return json.load(f)
     finally:
@@ -67,7 +76,7 @@ with XServer() as x:
 
     as_found("/? 20 times", in_xterm(x, "repeat:20", [PROGRAM, "/?"]), 0)
     as_found("F10", in_xterm(x, "run", [PROGRAM], keys=["F10"]), 0)
-    as_found("Esc in the main menu", in_xterm(x, "run", [PROGRAM], keys=["Escape", "2", 2.5, "Escape"]), 0)
+    as_found("Esc in the main menu", in_xterm(x, "run", [PROGRAM], keys=["Escape", "2", Shows("Press a menu choice"), "Escape"]), 0)
     refused = in_xterm(x, "run", ["TERM=unknown-xyz", PROGRAM])
     as_found("TERM refused", refused, 1)
     check("the terminal database does not know it" in refused["runs"][0]["stderr"], refused["runs"][0]["stderr"])

@@ -24,7 +24,7 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from e2e_support import Pane, check, need, restored, wait_for  # noqa: E402,F401
+from e2e_support import Pane, check, need, patient, restored, wait_for  # noqa: E402,F401
 
 TERMINAL_ENV = {"TERM": "xterm-256color", "COLORTERM": "truecolor", "VESK_DISPLAY": "terminal", "VESK_NO_BLINK": "1"}
 
@@ -333,7 +333,7 @@ def wait_screen(pane, expected, rows, timeout, what):
     """Waits until the pane shows `expected` in `rows`, in a view that shows every row that holds something."""
     windows = views(expected, pane.size[1])
     check(windows, "%s: rows 1 and 25 both hold something; no view of %d rows shows them" % (what, pane.size[1]))
-    end = time.monotonic() + timeout
+    end = time.monotonic() + patient(timeout)
     while True:
         shown = pane.capture()
         diffs = [(top, differences(expected, rows, shown, top)) for top in windows]
@@ -365,7 +365,7 @@ def walk_road(program, helper, road, name, size=(COLS, ROWS), env=None, timeout=
                 after_stretch = i > 0 and not keys[i - 1][1]
                 wait_screen(pane, screens[i], rows[i], 2 * timeout if after_stretch else timeout,
                             "%s, before key %d (%r)" % (name, i + 1, key))
-                if time.monotonic() - step > 8:
+                if time.monotonic() - step > patient(8):
                     slow.append("key %d %r after %.0f s" % (i + 1, key, time.monotonic() - step))
                 time.sleep(0.15)
             pane.press(key)

@@ -6,7 +6,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e_walk"))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from e2e_support import children, check, need, restored, wait_for  # noqa: E402,F401
+from e2e_support import children, check, need, patient, restored, wait_for  # noqa: E402,F401
 from walk_support import ENTER, SPACE, Terminal  # noqa: E402,F401
 
 TITLE = "Press the <SPACE BAR> to begin"

@@ -14,7 +14,7 @@ def fresh_start(program, env, name):
     def test():
         pane = Terminal([os.path.join(BIN, program)], env)
         try:
-            screen = pane.wait_text(TITLE, timeout=10)
+            screen = pane.wait_text(TITLE)
             check("HALDRIM MID-CONTINENT ARPT" in screen.splitlines()[0], "not the title screen:\n" + screen)
             pane.press("\x00\x44")  # F10
             pane.exit_line()

@@ -9,7 +9,7 @@ import subprocess
 import sys
 import time
 
-from faults_support import TITLE, Terminal, check, restored, run_tests
+from faults_support import TITLE, Terminal, check, patient, restored, run_tests
 from window_support import XServer
 
 PROGRAM = sys.argv[1]
@@ -34,9 +34,9 @@ def alone(env):
     started = time.monotonic()
     try:
         run = subprocess.run([PROGRAM], stdin=subprocess.DEVNULL, capture_output=True, env=env,
-                             start_new_session=True, timeout=20)
+                             start_new_session=True, timeout=patient(20))
     except subprocess.TimeoutExpired:
-        raise AssertionError("still running after 20 s")
+        raise AssertionError("still running after %.0f s" % patient(20))
     check(run.returncode != 0, "exit status 0")
     check(MESSAGE.encode() in run.stderr, "the message is not on stderr: %r" % run.stderr)
     check(run.stdout == b"", "output on stdout: %r" % run.stdout)
@@ -61,7 +61,7 @@ def frozen_display(forced):
         with stopped_x_server() as display:
             run, seconds = alone(plain_env(DISPLAY=display, **({"VESK_DISPLAY": forced} if forced else {})))
         check(NOT_ANSWERED in run.stderr, "no word of the silent display: %r" % run.stderr)
-        check(seconds < 6, "the message came after %.1f s" % seconds)
+        check(seconds < 5 + patient(1), "the message came after %.1f s" % seconds)
     test.__name__ = "frozen_display_" + (forced or "chosen")
     return test
 
@@ -70,9 +70,9 @@ def frozen_display_falls_back_to_the_terminal():
     with stopped_x_server() as display:
         pane = Terminal([PROGRAM], {"DISPLAY": display, "VESK_DISPLAY": ""})
         try:
-            pane.wait_text(TITLE, timeout=10)
+            pane.wait_text(TITLE)
             pane.press("\x00\x44")  # F10
-            restored(pane.exit_line(timeout=15), 0)
+            restored(pane.exit_line(), 0)
             check(NOT_ANSWERED in pane.raw_output(), "no word of the silent display")
         finally:
             pane.close()

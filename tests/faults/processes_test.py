@@ -7,7 +7,7 @@ import sys
 import time
 
 from faults_support import (Terminal, alive, check, host_and_program, need, only_shell_lines, restored, run_tests,
-                            to_main_menu, wait_for, TITLE)
+                            patient, to_main_menu, wait_for, TITLE)
 
 need("tmux")
 PROGRAM = sys.argv[1]
@@ -33,11 +33,11 @@ def host_killed():
         host, program = host_and_program(pane)
         os.kill(host, signal.SIGKILL)
         killed = time.monotonic()
-        while alive(program) and time.monotonic() - killed < 5:
+        while alive(program) and time.monotonic() - killed < patient(5):
             time.sleep(0.02)
         took = time.monotonic() - killed
         check(not alive(program), "the program still runs 5 s after its host was killed")
-        check(took <= 1.0, "the program ended %.2f s after its host was killed (more than a second)" % took)
+        check(took <= patient(1.0), "the program ended %.2f s after its host was killed (more than a second)" % took)
         print("  the program ended %.2f s after the host" % took)
         modes, flags = pane_modes(pane)
         check("icanon" in modes and "echo" in modes, "terminal modes not restored: " + " ".join(modes))

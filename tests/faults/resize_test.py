@@ -1,7 +1,6 @@
 """The terminal shrunk below 80x24 and enlarged again: a message, then the screen back exactly; at 80x24 the
 tutorial goes on in a 24-row view."""
 import sys
-import time
 
 from faults_support import ABOUT, ENTER, SPACE, TITLE, Terminal, check, need, run_tests, wait_for
 
@@ -19,6 +18,18 @@ def full_capture(pane):
     return [[(ch, fg if ch != " " else None, bg) for ch, fg, bg in row] for row in pane.capture()]
 
 
+def steady(look):
+    """What `look` gives once the screen is drawn to its end: the same at two looks a fifth of a second apart."""
+    last = [None]
+
+    def same():
+        now = look()
+        steady = now == last[0]
+        last[0] = now
+        return steady and now
+    return wait_for("the screen to be drawn", same, step=0.2)
+
+
 def shrink_and_enlarge(cols, rows):
     def test():
         pane = Terminal([PROGRAM])
@@ -26,13 +37,12 @@ def shrink_and_enlarge(cols, rows):
             pane.wait_text(TITLE)
             pane.press(SPACE)
             pane.wait_text(ABOUT)  # a screen without a clock: it must come back cell for cell
-            time.sleep(0.5)
-            before = full_capture(pane)
+            before = steady(lambda: full_capture(pane))
             resize(pane, cols, rows)
             # The message may be wrapped to the narrow terminal's width.
-            wait_for("the message", lambda: MESSAGE in " ".join(pane.screen().split()), timeout=5)
+            wait_for("the message", lambda: MESSAGE in " ".join(pane.screen().split()))
             resize(pane, 80, 25)
-            wait_for("the screen back exactly", lambda: full_capture(pane) == before, timeout=5)
+            wait_for("the screen back exactly", lambda: full_capture(pane) == before)
             pane.press(ENTER)  # and it still answers keys
             pane.wait_text("Strike the ENTER key to proceed")
         finally:
@@ -50,7 +60,7 @@ def shown_in_24_rows():
         about = pane.wait_text(ABOUT)
         resize(pane, 80, 24)
         wait_for("the 24-row view", lambda: pane.screen().splitlines()[:24] == about.splitlines()[:24]
-                 and MESSAGE not in " ".join(pane.screen().split()), timeout=5)
+                 and MESSAGE not in " ".join(pane.screen().split()))
         pane.press(ENTER)
         pane.wait_text("Strike the ENTER key to proceed")
     finally:

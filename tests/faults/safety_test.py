@@ -13,10 +13,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-from faults_support import ENTER, MAIN_MENU, Terminal, check, need, restored, run_tests, to_main_menu
-from window_support import XServer, ended, find_window, key
+from faults_support import ENTER, MAIN_MENU, Terminal, check, need, restored, run_tests, to_main_menu, wait_for
+from window_support import MENU_DIGIT, TITLE_CLOCK, XServer, ended, find_window, key, showing
 
 need("tmux", "strace")
 PROGRAM = os.path.abspath(sys.argv[1])
@@ -71,14 +70,14 @@ def terminal_walk_under_strace():
     try:
         to_main_menu(pane)
         pane.press("2")
-        pane.wait_text(PICTURE, timeout=20)  # the title picture of section 2 waits for Enter
-        time.sleep(3.5)
+        pane.wait_text(PICTURE)  # the title picture of section 2, then its Enter prompt
+        wait_for("the picture's Enter prompt", lambda: "<ENTER>" in "".join(pane.screen().splitlines()[22:24]))
         pane.press(ENTER)
-        pane.wait_text(SECTION_2, timeout=20)
+        pane.wait_text(SECTION_2)
         pane.press("\x00\x3c")  # F2
-        pane.wait_text(MAIN_MENU, timeout=10)
+        pane.wait_text(MAIN_MENU)
         pane.press("\x00\x44")  # F10
-        restored(pane.exit_line(timeout=15), 0)
+        restored(pane.exit_line(), 0)
         only_ours(*traced(log))
     finally:
         pane.close()
@@ -107,16 +106,16 @@ def window_walk_under_strace():
             walk = subprocess.Popen(STRACE + ["-o", log, PROGRAM], cwd=here, env=env, stdin=subprocess.DEVNULL,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             try:
-                window = find_window(x, "VESKTUT", timeout=20)
-                time.sleep(1.5)  # the title beeps: the speaker opens the audio device
+                window = find_window(x, "VESKTUT")
+                showing(x, window, TITLE_CLOCK)  # the title has beeped: the speaker opened the audio device
                 key(x, window, "F2")
-                time.sleep(2.0)  # F2 waits a second, then draws the main menu
+                showing(x, window, MENU_DIGIT)  # F2 waits a second, then draws the main menu
                 key(x, window, "2")
                 find_window(x, "VESKSUP")
-                time.sleep(1.5)
+                showing(x, window, without=[MENU_DIGIT])  # section 2's picture
                 key(x, window, "F2")
                 find_window(x, "VESKTUT")
-                time.sleep(1.5)
+                showing(x, window, MENU_DIGIT)
                 key(x, window, "F10")
                 ended(walk, "the walk")
             finally:

@@ -23,7 +23,7 @@ def error_screen_then_end(pane, name):
     screen = pane.wait_text(ERROR_53).splitlines()
     check(screen[1].rstrip() == " " + ERROR_53, name + ": error line not at row 2, column 2:\n" + "\n".join(screen))
     check(screen[2].rstrip() == " Returning to System", name + ": no 'Returning to System' at row 3:\n" + "\n".join(screen))
-    end = pane.exit_line(timeout=10)
+    end = pane.exit_line()
     check(any(line.startswith("EXIT=") and line.strip() != "EXIT=0" for line in end.splitlines()),
           name + ": the exit status is 0:\n" + end)
     status = int([line for line in end.splitlines() if line.startswith("EXIT=")][0][5:])

@@ -40,9 +40,9 @@ def without_the_module_in_the_terminal():
             pane = Terminal(["sh", "-c", "cd '%s' && exec '%s'" % (here, os.path.join(programs, "vesktut"))],
                             {"DISPLAY": x.env["DISPLAY"], "VESK_DISPLAY": ""})
             try:
-                pane.wait_text(TITLE, timeout=10)
+                pane.wait_text(TITLE)
                 pane.press("\x00\x44")  # F10
-                restored(pane.exit_line(timeout=15), 0)
+                restored(pane.exit_line(), 0)
             finally:
                 pane.close()
     finally:

@@ -12,9 +12,12 @@ png_size() {
   echo "${w}x${h}"
 }
 
+# $1 seconds of a deadline, times VESK_TEST_PATIENCE (default 1), as the other tests have it.
+patient() { awk -v s="$1" -v p="${VESK_TEST_PATIENCE:-1}" 'BEGIN { if (p + 0 < 1) p = 1; print s * p }'; }
+
 # Runs an installed program with options that must answer at once: no display to
 # open a window on, no terminal input, and a time limit in case it starts instead.
-answer() { env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$@" </dev/null; }
+answer() { env -u DISPLAY -u WAYLAND_DISPLAY timeout "$(patient 10)" "$@" </dev/null; }
 
 # The environment variables a text names, sorted, one a line.
 vesk_variables() { grep -o 'VESK_[A-Z_]*' | sort -u; }
@@ -25,7 +28,7 @@ vesk_variables() { grep -o 'VESK_[A-Z_]*' | sort -u; }
 # is restored. A guard ends the tmux server and removes its folder should this
 # script be killed meanwhile.
 screen_in_tmux() {
-  local dir command guard
+  local dir command guard end
   dir=$(mktemp -d)
   printf -v command '%q ' "$@"
   printf 'set -g default-terminal xterm-256color\nset -wg alternate-screen off\n' >"$dir/tmux.conf"
@@ -33,12 +36,10 @@ screen_in_tmux() {
   printf 'tmux %s\nfolder %s\n' "$dir/socket" "$dir" >&"$guard"
   tmux -S "$dir/socket" -f "$dir/tmux.conf" new-session -d -x 80 -y 25 {guard}>&- \
     "env -u DISPLAY -u WAYLAND_DISPLAY $command; echo \$? >'$dir/status'; sleep 60"
-  for _ in $(seq 100); do
-    [ -s "$dir/status" ] && break
-    sleep 0.1
-  done
+  end=$(($(date +%s) + $(patient 10 | cut -d. -f1) + 1))
+  until [ -s "$dir/status" ] || [ "$(date +%s)" -ge "$end" ]; do sleep 0.1; done
   tmux -S "$dir/socket" capture-pane -p
-  cat "$dir/status" 2>/dev/null || echo "no exit within 10 s"
+  cat "$dir/status" 2>/dev/null || echo "no exit within $(patient 10) s"
   tmux -S "$dir/socket" kill-server 2>/dev/null
   exec {guard}>&-
   rm -rf "$dir"

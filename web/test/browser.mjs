@@ -2,10 +2,19 @@
 // end-to-end tests and the benchmarks.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { availableParallelism, tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { serve } from "../serve.mjs";
+
+// Every deadline of the tests is multiplied by VESK_TEST_PATIENCE (default 1): more on a slow or busy
+// machine. The deadlines are sized from the slow case; a test waits for a condition until one, never for a time.
+export const PATIENCE = Math.max(1, Number(process.env.VESK_TEST_PATIENCE) || 1);
+export const patient = (ms) => ms * PATIENCE;
+
+// The pages a test file has open at once, each in a context of its own (`describe`'s `concurrency`):
+// the three files that open pages run side by side (web/test.sh), so a third of the cores each.
+export const PAGES_AT_ONCE = Math.max(2, Math.floor(availableParallelism() / 3));
 
 export function findChromium() {
   for (const name of ["chromium", "chromium-browser"]) {
@@ -28,9 +37,12 @@ export async function openBrowser(site) {
   const server = await serve(site, 0);
   const runtime = mkdtempSync(join(tmpdir(), "vesk-browser-runtime-"));
   const env = { ...process.env, HOME: runtime, XDG_RUNTIME_DIR: runtime };
+  // No throttling of pages, their timers and workers in the background: pages side by side must run
+  // as one alone does (a test about a hidden page makes it hidden itself).
   const args = [
     "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--disable-background-timer-throttling", "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   let browser;
@@ -41,7 +53,13 @@ export async function openBrowser(site) {
     rmSync(runtime, { recursive: true, force: true });
     throw error;
   }
-  const newContext = (options = {}) => browser.newContext({ viewport: { width: 1280, height: 900 }, ...options });
+  // Playwright's own waits (a click, waitForFunction, a navigation) get the suite's patience too.
+  const newContext = async (options = {}) => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, ...options });
+    context.setDefaultTimeout(patient(30000));
+    context.setDefaultNavigationTimeout(patient(60000));
+    return context;
+  };
   return {
     context: await newContext(),
     newContext,

@@ -16,7 +16,7 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { after, before, test } from "node:test";
-import { openBrowser } from "./browser.mjs";
+import { openBrowser, patient } from "./browser.mjs";
 import { at, enterUntil as enterPromptsUntil, expectAt, screen, shows, state, waitFor } from "./page_reading.mjs";
 
 const site = resolve(process.env.VESK_WEB_SITE || "build-web/site");
@@ -224,26 +224,30 @@ test("a trainee's walk from the title screen into section 2 and back", async (t)
     await expectNativePixels(page, "05-sign-request", { trainee, clock });
   });
 
-  await t.test("blinking text in both phases, and the page's blink timer at about 1.9 Hz", async () => {
+  await t.test("blinking text in both phases, and the page's blink timer at its 267 ms phase", async () => {
     await page.evaluate(() => window.veskFreezeBlink(false));
     await expectNativePixels(page, "05-sign-request-blink-off", { phase: "off" });
-    // Left to itself the page flips the phase every 267 ms while the screen stands still.
-    const flips = await page.evaluate(async () => {
-      window.veskFreezeBlink(null);
-      const dots = async () => (await window.veskCanvasPixels(72 * 8, 16 * 14, 24, 14)).join(",");
-      let last = await dots();
-      let count = 0;
-      const end = performance.now() + 1600;
-      while (performance.now() < end) {
-        await new Promise((r) => setTimeout(r, 20));
-        const now = await dots();
-        if (now !== last) ++count;
-        last = now;
-      }
-      window.veskFreezeBlink(true);
-      return count;
-    });
-    assert.ok(flips >= 4 && flips <= 8, `${flips} blink changes in 1.6 s`);
+    // Left to itself the page flips the phase every 267 ms while the screen stands still: both looks of
+    // the dots reach the canvas, and the blink's wake-ups, over a span the runner's own clock measures,
+    // come no faster than one a phase.
+    await page.evaluate(() => window.veskFreezeBlink(null));
+    const dots = () => page.evaluate(async () => (await window.veskCanvasPixels(72 * 8, 16 * 14, 24, 14)).join(","));
+    const counts = () => page.evaluate(() => window.veskCounts());
+    const first = await counts();
+    const looks = new Set();
+    let last = first;
+    const end = Date.now() + patient(30000);
+    while (last.wakeups.blink - first.wakeups.blink < 6 || looks.size < 2) {
+      assert.ok(Date.now() < end, `the blink went on: ${looks.size} looks, ${last.wakeups.blink - first.wakeups.blink} wake-ups`);
+      looks.add(await dots());
+      last = await counts();
+      await page.waitForTimeout(20);
+    }
+    await page.evaluate(() => window.veskFreezeBlink(true));
+    const wakeups = last.wakeups.blink - first.wakeups.blink;
+    const span = last.at - first.at;
+    assert.equal(looks.size, 2, "the dots in two looks only");
+    assert.ok(wakeups <= span / 267 + 1, `${wakeups} blink wake-ups in ${Math.round(span)} ms`);
   });
 
   await t.test("signing on with the keyboard's numeric keypad, initials and password", async () => {
@@ -301,6 +305,21 @@ test("a trainee's walk from the title screen into section 2 and back", async (t)
   await page.close();
 });
 
+test("an error in the program worker, thrown or a failed promise, is said on the page, not swallowed", async () => {
+  const { page } = await openPage();
+  await waitFor(page, "the title prompt", shows(23, 2, "Press the <SPACE BAR> to begin"));
+  const [worker] = page.workers();
+  for (const fault of ["thrown in the worker", "a promise of the worker"]) {
+    await worker.evaluate((what) => {
+      if (what.startsWith("thrown")) setTimeout(() => { throw new Error(what); });
+      else Promise.reject(new Error(what));
+    }, fault);
+    await waitFor(page, `the error ${fault} told`, (r, s) => (s.problem || "").includes(fault));
+    assert.match(await page.textContent("#start-status"), new RegExp(fault));
+  }
+  await page.close();
+});
+
 test("a hand-over to a module the page lacks is the program's error 53", async () => {
   const { page, errors } = await openPage("?missing=vesksup");
   await waitFor(page, "the title prompt", shows(23, 2, "Press the <SPACE BAR> to begin"));
@@ -321,8 +340,9 @@ test("a hand-over to a module the page lacks is the program's error 53", async (
 // the test saw that nothing started without it. Each in a context of its own without the service
 // worker (the routes do not see what it serves). `prepare(page, held)` runs before the page loads;
 // `held` is settled when the file may come.
-const workerFile = (answer) => (page, held) =>
+const workerFile = (answer) => (page, held, asked) =>
   page.route(/program_worker\.js/, async (route) => {
+    asked();
     await held;
     return answer ? route.continue() : route.fulfill({ status: 404 });
   });
@@ -337,11 +357,14 @@ for (const { name, prepare, programsIn, drawing, late = false } of [
     const page = await context.newPage();
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
-    let release;
-    await prepare(page, new Promise((resolve) => (release = resolve)));
+    let release, asked;
+    const workerAsked = new Promise((resolve) => (asked = resolve));
+    await prepare(page, new Promise((resolve) => (release = resolve)), asked);
     await page.goto(browser.url);
     await page.evaluate(() => window.veskFreezeBlink(true));
     if (late) {
+      // The page has asked for the worker; in the half second after, nothing starts without it.
+      await workerAsked;
       await page.waitForTimeout(500);
       const s = await state(page);
       assert.deepEqual([s.programsIn, s.program, await screen(page)], [null, null, []], "nothing started before the worker's answer");

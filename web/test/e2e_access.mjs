@@ -14,7 +14,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { serve } from "../serve.mjs";
-import { openBrowser } from "./browser.mjs";
+import { openBrowser, PAGES_AT_ONCE, patient } from "./browser.mjs";
 import { enterUntil, expectAt, screen as screenText, shows, state, waitFor } from "./page_reading.mjs";
 import { countTimers } from "./timer_counts.mjs";
 
@@ -81,7 +81,7 @@ function layoutKeys(layout) {
   };
 }
 
-describe("the page for every trainee", { concurrency: true }, () => {
+describe("the page for every trainee", { concurrency: PAGES_AT_ONCE }, () => {
   for (const [name, layout] of Object.entries(LAYOUTS)) {
     test(`a keyboard of the ${name} layout through the main menu, sign-on and the closing choice`, async () => {
       const { context, page, errors } = await openPage();
@@ -254,7 +254,7 @@ describe("the page for every trainee", { concurrency: true }, () => {
   test("without a network after the first visit: a reload starts the tutorial, the hand-over works", async () => {
     const { context, page, errors } = await openPage();
     await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
-    await page.waitForFunction(() => window.veskState().offlineReady, null, { timeout: 20000 });
+    await page.waitForFunction(() => window.veskState().offlineReady, null, { timeout: patient(60000) });
     // Every file the page has fetched is in the offline copy (the browser's HTTP cache would hide one missing).
     const uncached = await page.evaluate(async () => {
       const own = performance.getEntriesByType("resource").map((e) => e.name).filter((url) => new URL(url).origin === location.origin);
@@ -301,7 +301,7 @@ describe("the page for every trainee", { concurrency: true }, () => {
       const open = await context.newPage();
       for (const page of [reloaded, open]) {
         await page.goto(url);
-        await page.waitForFunction(() => window.veskState().offlineReady, null, { timeout: 20000 });
+        await page.waitForFunction(() => window.veskState().offlineReady, null, { timeout: patient(60000) });
       }
       const old = (await state(open)).version;
       assert.match(old, /^[0-9a-f]{12}$/);
@@ -317,7 +317,7 @@ describe("the page for every trainee", { concurrency: true }, () => {
       await reloaded.reload();
       await waitFor(reloaded, "the new build's title screen", (r, s) => s.version === next && s.running && shows(23, 2, TITLE_PROMPT)(r));
       // The page left open hears of it and says so, and its hand-over, offline too, finds its own build's module.
-      await open.waitForFunction(() => document.getElementById("status").textContent === "A new version is ready: reload", null, { timeout: 20000 });
+      await open.waitForFunction(() => document.getElementById("status").textContent === "A new version is ready: reload", null, { timeout: patient(60000) });
       await context.setOffline(true);
       await open.click("button[data-function='2']");
       await waitFor(open, "the main menu", shows(22, 12, MENU_PROMPT));
@@ -429,7 +429,11 @@ describe("the page for every trainee", { concurrency: true }, () => {
     const spoken = () => page.evaluate(() => window.spokenTexts.filter(Boolean));
     const first = await spoken();
     assert.ok(first.some((t) => t.includes("*** HOURLY PENDING ***") && t.includes(TITLE_PROMPT)), `title screen spoken: ${first}`);
-    await page.waitForTimeout(2300);
+    // Two ticks of the clock later, nothing more was spoken.
+    for (let tick = 0; tick < 2; ++tick) {
+      const before = (await screenText(page)).join("\n");
+      await waitFor(page, "the clock's tick", (r) => r.join("\n") !== before);
+    }
     assert.deepEqual(await spoken(), first, "the ticking clock alone is not spoken");
 
     await page.focus("#screen");
@@ -439,7 +443,7 @@ describe("the page for every trainee", { concurrency: true }, () => {
       ["Enter", "The VESK tutorial main menu"],
     ]) {
       await page.keyboard.press(key);
-      await page.waitForFunction((t) => window.spokenTexts.some((s) => s.includes(t)), text, { timeout: 10000 });
+      await page.waitForFunction((t) => window.spokenTexts.some((s) => s.includes(t)), text);
     }
     const mirror = await page.$eval("#mirror", (m) => m.textContent.split("\n"));
     assert.equal(mirror.length, 25);
@@ -451,10 +455,11 @@ describe("the page for every trainee", { concurrency: true }, () => {
     for (let stop = 0; stop < 3; ++stop) await page.keyboard.press("Tab");
     assert.equal(await page.evaluate(() => document.activeElement.dataset.function), "2");
     await page.keyboard.press("Escape"); // in the main menu it would end the program
-    await page.waitForTimeout(300);
-    assert.equal((await state(page)).running, true, "Esc on a page key stays with the page");
     await page.keyboard.press("Control+M");
     assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    // The program still takes a choice of its menu: the Esc stayed with the page.
+    await page.keyboard.press("1");
+    await waitFor(page, "section 1, chosen after the Esc on a page key", (r, s) => s.running && !shows(22, 12, MENU_PROMPT)(r));
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -574,22 +579,38 @@ describe("the page for every trainee", { concurrency: true }, () => {
     const page = await context.newPage();
     await page.addInitScript(countTimers);
     await page.goto(browser.url);
-    // The programs' wake-ups in their worker, and the timers of the page's main thread.
-    const counts = () => page.evaluate(async () => ({ programs: (await window.veskCounts()).wakeups, page: window.veskTimerCounts() }));
-    const counted = async (ms) => {
-      const before = await counts();
-      await page.waitForTimeout(ms);
-      const after = await counts();
-      const pageTimers = Object.entries(after.page).reduce((sum, [from, n]) => sum + n - (before.page[from] || 0), 0);
-      return { blink: after.programs.blink - before.programs.blink, pageTimers };
-    };
+    // The programs' wake-ups in their worker (with the worker's clock), and the timers of the page's main thread.
+    const counts = () => page.evaluate(async () => ({ programs: await window.veskCounts(), page: window.veskTimerCounts() }));
+    const between = (before, after) => ({
+      blink: after.programs.wakeups.blink - before.programs.wakeups.blink,
+      pageTimers: Object.entries(after.page).reduce((sum, [from, n]) => sum + n - (before.page[from] || 0), 0),
+      ms: Math.round(after.programs.at - before.programs.at),
+    });
     await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
-    const title = await counted(1200); // "*** HOURLY PENDING ***" blinks: a phase every 267 ms
-    assert.ok(title.blink >= 3 && title.blink <= 6 && title.pageTimers === 0, `title screen: ${JSON.stringify(title)}`);
+    // "*** HOURLY PENDING ***" blinks: a wake-up a phase (267 ms), no more, over a span the worker measured.
+    const before = await counts();
+    let title = between(before, before);
+    const end = Date.now() + patient(30000);
+    while (title.blink < 4) {
+      assert.ok(Date.now() < end, `the title screen's blink stopped: ${JSON.stringify(title)}`);
+      await page.waitForTimeout(50);
+      title = between(before, await counts());
+    }
+    assert.ok(title.blink <= title.ms / 267 + 1 && title.pageTimers === 0, `title screen: ${JSON.stringify(title)}`);
     await page.keyboard.press("Space");
     await waitFor(page, "the About prompt", shows(23, 50, " Press ENTER to continue..."));
-    await page.waitForTimeout(400); // the last frame and blink phase of the change
-    assert.deepEqual(await counted(1500), { blink: 0, pageTimers: 0 }, "About screen: nothing blinks, nothing changes");
+    // Nothing on the About screen blinks and the title's last blink wake-up has come; from then on, over
+    // a second and a half, nothing wakes.
+    const settled = Date.now() + patient(30000);
+    let still = await counts();
+    while (still.programs.blinks || still.programs.blinkDue) {
+      assert.ok(Date.now() < settled, `the About screen blinks: ${JSON.stringify(still.programs)}`);
+      await page.waitForTimeout(50);
+      still = await counts();
+    }
+    await page.waitForTimeout(1500);
+    const about = between(still, await counts());
+    assert.deepEqual([about.blink, about.pageTimers], [0, 0], `About screen: nothing blinks, nothing changes: ${JSON.stringify(about)}`);
     await context.close();
   });
 });

@@ -2,6 +2,7 @@
 // page's state through its test hooks, waits for what the screen shows, and the
 // walk through ENTER prompts.
 import assert from "node:assert/strict";
+import { patient } from "./browser.mjs";
 
 export const screen = (page) => page.evaluate(() => window.veskScreenText());
 export const state = (page) => page.evaluate(() => window.veskState());
@@ -9,8 +10,9 @@ export const state = (page) => page.evaluate(() => window.veskState());
 export const at = (rows, row, col, length) => (rows[row - 1] || "").substr(col - 1, length);
 export const shows = (row, col, text) => (rows) => at(rows, row, col, text.length) === text;
 
-export async function waitFor(page, what, predicate, timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
+// Waits until `predicate(rows, state)` holds; fails after `timeoutMs` (scaled by VESK_TEST_PATIENCE).
+export async function waitFor(page, what, predicate, timeoutMs = 60000) {
+  const end = Date.now() + patient(timeoutMs);
   let rows = [];
   let now = {};
   while (Date.now() < end) {

@@ -17,7 +17,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
 import { NOT_RECORDED, NO_LMS_FOUND } from "../scorm.js";
-import { openBrowser } from "./browser.mjs";
+import { openBrowser, PAGES_AT_ONCE, patient } from "./browser.mjs";
 import { screen, shows, state, waitFor } from "./page_reading.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -111,7 +111,7 @@ async function walkSection1(page, frame) {
   await page.keyboard.press("Enter");
   await waitFor(frame, "the main menu", shows(22, 12, "Press a menu choice or <ESC>"));
   await page.keyboard.press("Digit1");
-  const end = Date.now() + 90000;
+  const end = Date.now() + patient(180000);
   for (;;) {
     const rows = await screen(frame);
     if (rows.includes(CLOSE_LINE.padEnd(80))) return rows;
@@ -155,7 +155,7 @@ const failedCalls = (log) => log.filter((c) => c.error !== "0" || (!/GetValue$/.
 
 const firstFrame = (frame) => frame.waitForFunction(() => window.veskState().firstFrameMs).then((ms) => ms.jsonValue());
 
-describe("the SCORM packages in a learning system", { concurrency: true }, () => {
+describe("the SCORM packages in a learning system", { concurrency: PAGES_AT_ONCE }, () => {
   test("the resume panel and the status lines fit a phone, upright and sideways, and a tablet", async () => {
     const earlier = JSON.stringify({ "cmi.suspend_data": "done:1", "cmi.location": "2" });
     for (const [what, viewport] of TOUCH_LAYOUTS) {
@@ -335,7 +335,7 @@ describe("the SCORM packages in a learning system", { concurrency: true }, () =>
   test("an Initialize that takes 5 s leaves the first frame within 1 s of a launch without an LMS", async () => {
     const [alone, slow] = await Promise.all([openAlone("2004"), openCourse("2004", { initializeMs: 5000 })]);
     const [aloneMs, slowMs] = await Promise.all([firstFrame(alone.frame), firstFrame(slow.frame)]);
-    assert.ok(slowMs < aloneMs + 1000, `first frame at ${slowMs} ms with the slow LMS, ${aloneMs} ms without`);
+    assert.ok(slowMs < aloneMs + patient(1000), `first frame at ${slowMs} ms with the slow LMS, ${aloneMs} ms without`);
     await slow.page.waitForFunction(() => window.log.length > 1);
     assert.deepEqual(failedCalls(await slow.page.evaluate(() => window.log)), []);
     assert.equal(await statusLine(slow.frame), "");
