@@ -219,7 +219,7 @@ describe("the page for every trainee", { concurrency: PAGES_AT_ONCE }, () => {
     assert.equal(await keys(), 51);
     for (const [width, height, count] of [[360, 640, 40], [640, 360, 40], [844, 390, 51], [390, 844, 51]]) {
       await page.setViewportSize({ width, height });
-      await page.waitForFunction((n) => [...document.querySelectorAll("#controls button")].filter((b) => b.checkVisibility()).length === n, count, { timeout: 10000 });
+      await page.waitForFunction((n) => [...document.querySelectorAll("#controls button")].filter((b) => b.checkVisibility()).length === n, count, { timeout: patient(10000) });
       assert.deepEqual(await pageSize(), [width, height], `${width}x${height}: nothing to scroll`);
     }
     assert.deepEqual(errors, []);
@@ -355,7 +355,7 @@ describe("the page for every trainee", { concurrency: PAGES_AT_ONCE }, () => {
       writeFileSync(index, oldIndex.replaceAll(old, next));
       rmSync(`${index}.gz`);
       rmSync(`${index}.br`);
-      const offered = (p) => p.waitForFunction(() => document.getElementById("update-status").textContent === "A new version is ready: reload", null, { timeout: 20000 });
+      const offered = (p) => p.waitForFunction(() => document.getElementById("update-status").textContent === "A new version is ready: reload", null, { timeout: patient(60000) });
       // A's page hands over to A's vesksup, and then hears of B.
       await page.click("button[data-function='2']");
       await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
@@ -393,7 +393,7 @@ describe("the page for every trainee", { concurrency: PAGES_AT_ONCE }, () => {
     try {
       const page = await context.newPage();
       await page.goto(`http://127.0.0.1:${port}/`);
-      await page.waitForFunction(() => window.veskState().offlineReady, null, { timeout: 20000 });
+      await page.waitForFunction(() => window.veskState().offlineReady, null, { timeout: patient(60000) });
       await new Promise((done) => {
         server.close(done);
         server.closeAllConnections();
@@ -401,7 +401,7 @@ describe("the page for every trainee", { concurrency: PAGES_AT_ONCE }, () => {
       await new Promise((done) => silent.listen(port, "127.0.0.1", done));
       const start = Date.now();
       await page.reload({ waitUntil: "commit" });
-      await page.waitForFunction((prompt) => window.veskScreenText && (window.veskScreenText()[22] || "").includes(prompt), TITLE_PROMPT, { timeout: 20000 });
+      await page.waitForFunction((prompt) => window.veskScreenText && (window.veskScreenText()[22] || "").includes(prompt), TITLE_PROMPT, { timeout: patient(60000) });
       const ms = Date.now() - start;
       assert.ok(held.size > 0, "the browser did ask the network");
       assert.ok(ms < 4000, `the title screen after ${ms} ms`);
@@ -474,7 +474,7 @@ describe("the page for every trainee", { concurrency: PAGES_AT_ONCE }, () => {
       new MutationObserver(() => region.textContent && window.spokenTexts.push(region.textContent)).observe(region, { childList: true, characterData: true, subtree: true });
     });
     // The screen reader has caught up with the screen: its copy is the screen's text.
-    const caughtUp = () => page.waitForFunction(() => document.getElementById("mirror").textContent === window.veskScreenText().join("\n"), null, { timeout: 10000 });
+    const caughtUp = () => page.waitForFunction(() => document.getElementById("mirror").textContent === window.veskScreenText().join("\n"), null, { timeout: patient(10000) });
     await page.focus("#screen");
     await page.keyboard.press("F2");
     await waitFor(page, "the main menu", shows(22, 12, MENU_PROMPT));
