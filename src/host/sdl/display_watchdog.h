@@ -1,7 +1,8 @@
 // The window's loop talks to the display server between its waits, and a server that stops answering (stopped,
 // hung) holds it there inside Xlib for good. A thread of its own watches from outside: a stop signal the loop
-// has not honoured within a second, or display work that has not ended after some seconds, and it ends
-// the program and the host itself, with one line that says why.
+// has not honoured within a second, or one turn of display work that has not ended after some seconds (events
+// that keep arriving are the server's answers, and each begins a new turn), and it ends the program and the
+// host itself, with one line that says why.
 #pragma once
 
 #include <sys/types.h>
@@ -21,7 +22,8 @@ class DisplayWatchdog {
   DisplayWatchdog& operator=(const DisplayWatchdog&) = delete;
 
   bool watching() const { return thread_.joinable(); }
-  // The loop begins and ends its work with the display (everything between its waits).
+  // The loop begins a turn of work with the display (at each turn: the limit counts from here), and ends its
+  // work when it waits.
   void display_work_begins();
   void display_work_ends();
   // From a signal handler: the loop is to stop on `signo`.

@@ -16,17 +16,12 @@ struct Xlib {
   using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
                                     unsigned long*, unsigned char**);
   using Free = int (*)(void*);
-  using Sync = int (*)(Display*, Bool);
-  using ErrorHandler = int (*)(Display*, XErrorEvent*);
-  using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
   using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
   using SelectInput = int (*)(Display*, Window, long);
 
   InternAtom intern_atom = nullptr;
   GetWindowProperty get_window_property = nullptr;
   Free free = nullptr;
-  Sync sync = nullptr;
-  SetErrorHandler set_error_handler = nullptr;
   GetWindowAttributes get_window_attributes = nullptr;
   SelectInput select_input = nullptr;
 
@@ -34,12 +29,9 @@ struct Xlib {
     intern_atom = loaded_x11_function<InternAtom>("XInternAtom");
     get_window_property = loaded_x11_function<GetWindowProperty>("XGetWindowProperty");
     free = loaded_x11_function<Free>("XFree");
-    sync = loaded_x11_function<Sync>("XSync");
-    set_error_handler = loaded_x11_function<SetErrorHandler>("XSetErrorHandler");
     get_window_attributes = loaded_x11_function<GetWindowAttributes>("XGetWindowAttributes");
     select_input = loaded_x11_function<SelectInput>("XSelectInput");
-    return intern_atom && get_window_property && free && sync && set_error_handler && get_window_attributes &&
-           select_input;
+    return intern_atom && get_window_property && free && get_window_attributes && select_input;
   }
 
   // The window that `window`'s _NET_SUPPORTING_WM_CHECK names; 0 when there is none or `window` is gone.
@@ -59,8 +51,6 @@ struct Xlib {
   }
 };
 
-int ignore_x_error(Display*, XErrorEvent*) { return 0; }
-
 // The X11 display of `window`; null on other video drivers.
 Display* x11_display(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -78,14 +68,11 @@ namespace {
 Window manager_window(Display* display, const Xlib& x, long events) {
   const Atom check = x.intern_atom(display, "_NET_SUPPORTING_WM_CHECK", False);
   // The root names the manager's own window, which names itself; a manager that died leaves only the first.
+  // Asking a window that is gone is no error (x11_errors.h): it names nothing.
   const Window root = DefaultRootWindow(display);
-  x.sync(display, False);
-  const Xlib::ErrorHandler previous = x.set_error_handler(&ignore_x_error);  // a stale window is no error of ours
   Window manager = x.supporting_check(display, root, check);
   if (manager != 0 && x.supporting_check(display, manager, check) != manager) manager = 0;
   if (manager != 0 && events != 0) x.select_input(display, manager, events);
-  x.sync(display, False);
-  x.set_error_handler(previous);
   return manager;
 }
 

@@ -29,6 +29,7 @@
 #include "host/sdl/speaker.h"
 #include "host/sdl/title.h"
 #include "host/sdl/window_icon.h"
+#include "host/sdl/x11_errors.h"
 #include "host/sdl/x11_updates.h"
 
 namespace host::sdl {
@@ -176,6 +177,9 @@ class Window {
     draw();
     bool display_readable = true;
     for (;;) {
+      // Each turn is measured by itself: events that keep coming are the server's answers, and only a turn
+      // held inside a call to the server lasts long.
+      watchdog.display_work_begins();
       if (const std::optional<int> end = take_messages()) return *end;
       if (display_readable) SDL_PumpEvents();
       for (SDL_Event event; SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;) handle(event);
@@ -190,7 +194,6 @@ class Window {
       const nfds_t count = session_.error_pipe >= 0 ? 4 : 3;
       watchdog.display_work_ends();
       const int polled = poll(fds.data(), count, wait_ms());
-      watchdog.display_work_begins();
       if (polled < 0 && errno != EINTR) return 0;
       display_readable = fds[0].revents != 0;
       if (count == 4 && fds[3].revents) session_.drain_errors();
@@ -230,6 +233,7 @@ class Window {
         } else {
           handle(event);
         }
+        watchdog.display_work_begins();  // as in run_on: events that keep coming are answers
         got = SDL_PollEvent(&event) != 0;
       }
       after_events();
@@ -596,6 +600,7 @@ bool probe() { return SDL_Init(SDL_INIT_VIDEO) == 0 && shows_a_window(); }
 HostEnd run(Session& session) {
   prepare_video();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return HostEnd{false, 0};
+  ignore_vanished_window_errors();
   if (!shows_a_window() || pipe2(wake_pipe, O_CLOEXEC) != 0) {
     SDL_Quit();
     return HostEnd{false, 0};
