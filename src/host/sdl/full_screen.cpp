@@ -163,14 +163,18 @@ void FullScreen::leave() {
   SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
 }
 
+bool FullScreen::reads(const SDL_SysWMmsg& message) {
+  if (message.subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message.msg.x11.event;
+  return event.type == DestroyNotify ||
+         (event.type == PropertyNotify && event.xproperty.window == DefaultRootWindow(event.xproperty.display));
+}
+
 bool FullScreen::system_event(const SDL_SysWMmsg& message) {
-  if (message.subsystem != SDL_SYSWM_X11 || !on()) return false;
+  if (!reads(message) || !on()) return false;
   const XEvent& event = message.msg.x11.event;
   // The manager's own window goes when the manager ends.
   if (event.type == DestroyNotify) return follow_manager_gone();
-  if (event.type != PropertyNotify || event.xproperty.window != DefaultRootWindow(event.xproperty.display)) {
-    return false;
-  }
   Xlib x;
   if (!x.load() || event.xproperty.atom != x.intern_atom(event.xproperty.display, "_NET_SUPPORTING_WM_CHECK", False)) {
     return false;

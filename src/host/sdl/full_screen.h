@@ -22,6 +22,8 @@ class FullScreen {
   // An event SDL did not handle itself (SDL_SYSWMEVENT): true when a change of window manager made full
   // screen change its way, and so the window's size.
   bool system_event(const SDL_SysWMmsg& message);
+  // Whether system_event looks at such an event at all.
+  static bool reads(const SDL_SysWMmsg& message);
 
  private:
   enum class Way { off, by_manager, by_hand };

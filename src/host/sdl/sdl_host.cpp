@@ -177,9 +177,6 @@ class Window {
     draw();
     bool display_readable = true;
     for (;;) {
-      // Each turn is measured by itself: events that keep coming are the server's answers, and only a turn
-      // held inside a call to the server lasts long.
-      watchdog.display_work_begins();
       if (const std::optional<int> end = take_messages()) return *end;
       if (display_readable) SDL_PumpEvents();
       for (SDL_Event event; SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;) handle(event);
@@ -194,6 +191,7 @@ class Window {
       const nfds_t count = session_.error_pipe >= 0 ? 4 : 3;
       watchdog.display_work_ends();
       const int polled = poll(fds.data(), count, wait_ms());
+      watchdog.display_work_begins();
       if (polled < 0 && errno != EINTR) return 0;
       display_readable = fds[0].revents != 0;
       if (count == 4 && fds[3].revents) session_.drain_errors();
@@ -233,7 +231,6 @@ class Window {
         } else {
           handle(event);
         }
-        watchdog.display_work_begins();  // as in run_on: events that keep coming are answers
         got = SDL_PollEvent(&event) != 0;
       }
       after_events();
@@ -575,6 +572,15 @@ class Window {
   std::optional<FullScreen> full_screen_;  // once the window is open
 };
 
+// Every event SDL takes from the display is word from the server: while events keep coming (a manager's drag,
+// a resize storm) the server answers, although SDL's pump may not return until they stop. The window system's
+// own events that full screen does not read stay out of the queue: in a storm they would fill it, and the keys
+// behind them would be lost.
+int on_event(void* watchdog, SDL_Event* event) {
+  static_cast<DisplayWatchdog*>(watchdog)->display_answered();
+  return event->type != SDL_SYSWMEVENT || FullScreen::reads(*event->syswm.msg) ? 1 : 0;
+}
+
 // SDL falls back to drivers that show nothing (offscreen, dummy); those count only when asked for by name.
 bool shows_a_window() {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -608,6 +614,7 @@ HostEnd run(Session& session) {
   // Watches to the end, SDL_Quit included: closing the window talks to the display too.
   DisplayWatchdog watchdog(session.program, display_silence_limit);
   watchdog.display_work_begins();
+  SDL_SetEventFilter(on_event, &watchdog);
   HostEnd end;
   {
     Window window(session);
@@ -637,6 +644,7 @@ HostEnd run(Session& session) {
   close(wake_pipe[0]);
   close(wake_pipe[1]);
   wake_pipe[0] = wake_pipe[1] = -1;
+  SDL_SetEventFilter(nullptr, nullptr);
   SDL_Quit();
   return end;
 }
