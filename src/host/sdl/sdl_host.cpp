@@ -347,11 +347,11 @@ class Window {
     }
   }
 
-  // A window manager keeps the window from getting smaller than its smallest size; without one, the window
-  // goes back to it itself.
+  // The window's size hints keep it from getting smaller than its smallest size where a window manager heeds
+  // them; without one, or where the manager does not (fluxbox, icewm), the window goes back to it itself.
   void keep_smallest_size(int w, int h) {
     const Size smallest = smallest_window(session_.settings.aspect);
-    if ((w >= smallest.w && h >= smallest.h) || has_window_manager(window_)) return;
+    if (w >= smallest.w && h >= smallest.h) return;
     SDL_SetWindowSize(window_, std::max(w, smallest.w), std::max(h, smallest.h));
   }
 
