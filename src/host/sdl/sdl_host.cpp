@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/host_link.h"
@@ -333,6 +334,7 @@ class Window {
         text_follows_key_ = false;
         break;
       case SDL_MOUSEMOTION:
+        follow_system_pointer(event.motion.x, event.motion.y);
         if (auto moved = mouse_.moved(pointer_at(event.motion.x, event.motion.y))) send(*moved);
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -382,16 +384,31 @@ class Window {
     return {w, h};
   }
 
-  // A position in window points to pointer units, through the letterbox of what is drawn.
-  PointerPosition pointer_at(int x, int y) {
+  // A position in window points in drawn pixels, and the letterbox of what is drawn.
+  std::pair<SDL_Point, Box> drawn_at(int x, int y) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     const Size out = output_size();
-    if (ww > 0 && wh > 0) {  // window points to drawn pixels
+    if (ww > 0 && wh > 0) {
       x = static_cast<int>(static_cast<long>(x) * out.w / ww);
       y = static_cast<int>(static_cast<long>(y) * out.h / wh);
     }
-    return host::sdl::pointer_at(letterbox(out.w, out.h, session_.settings.aspect), x, y);
+    return {{x, y}, letterbox(out.w, out.h, session_.settings.aspect)};
+  }
+
+  // A position in window points to pointer units, through the letterbox of what is drawn.
+  PointerPosition pointer_at(int x, int y) {
+    const auto [at, box] = drawn_at(x, y);
+    return host::sdl::pointer_at(box, at.x, at.y);
+  }
+
+  // The system's pointer is hidden over the picture, where the tutorial draws its own, and shown over the bars.
+  void follow_system_pointer(int x, int y) {
+    const auto [at, box] = drawn_at(x, y);
+    const bool over = at.x >= box.x && at.x < box.x + box.w && at.y >= box.y && at.y < box.y + box.h;
+    if (over == system_pointer_hidden_) return;
+    system_pointer_hidden_ = over;
+    SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
   }
 
   // A tone for the speaker; where no audio device opens, the one line that says so and no sound from then on.
@@ -569,6 +586,7 @@ class Window {
   Steady::time_point blink_change_{};
   bool text_follows_key_ = false;
   Mouse mouse_;
+  bool system_pointer_hidden_ = false;
   std::optional<FullScreen> full_screen_;  // once the window is open
 };
 
