@@ -1,7 +1,9 @@
 """Sound for a user whose session has no runtime folder (after `su -`, ssh without a login session), where the
 system's ALSA sends its default device to PulseAudio (as Debian's configuration does once PulseAudio is
 installed; here a configuration of the test's own): the tutorial sounds its title alarm and ends, and leaves
-nothing in the home folder or the temporary folder (a sound client's runtime link and folder)."""
+nothing in the home folder or the temporary folder (a sound client's runtime link and folder). And where the
+user names a sound driver whose library cannot start (PipeWire's without its configuration), stderr stays
+empty: the library's own lines too."""
 import os
 import subprocess
 import sys
@@ -25,6 +27,30 @@ def left_in(folder):
                   for top, folders, files in os.walk(folder) for name in folders + files)
 
 
+def tutorial_run(x, env):
+    """The tutorial until its title alarm has sounded, then F10; its stderr."""
+    program = subprocess.Popen([PROGRAM], env=env, stderr=subprocess.PIPE)
+    try:
+        window = find_window(x, timeout=patient(15))
+        # The title alarm has the host load ALSA's library to open the sound device (in the thread that takes
+        # F10 next), and with it SDL's audio.
+        wait_for("the sound device to be opened", lambda: "libasound" in open("/proc/%d/maps" % program.pid).read(),
+                 timeout=patient(5), step=0.05)
+        key(x, window, "F10")
+        return ended(program, "the tutorial")
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
+def pipewire_quiet(x):
+    if not os.path.exists("/usr/lib/x86_64-linux-gnu/libpipewire-0.3.so.0"):
+        print("PipeWire's library not checked: not installed")
+        return
+    stderr = tutorial_run(x, dict(x.env, SDL_AUDIODRIVER="pipewire"))
+    check(not stderr, "SDL_AUDIODRIVER=pipewire: stderr %r" % stderr)
+
+
 def main():
     if not os.path.exists(PULSE_PLUGIN):
         print("skipped: no ALSA PulseAudio plugin")
@@ -39,20 +65,10 @@ def main():
         env = dict(x.env, HOME=home, TMPDIR=tmp, ALSA_CONFIG_PATH=alsa_conf)
         for name in ("SDL_AUDIODRIVER", "XDG_RUNTIME_DIR", "PULSE_SERVER", "PULSE_RUNTIME_PATH", "AUDIODEV"):
             env.pop(name, None)
-        program = subprocess.Popen([PROGRAM], env=env, stderr=subprocess.PIPE)
-        try:
-            window = find_window(x, timeout=patient(15))
-            # The title alarm has the host load ALSA's library to open the sound device (in the thread that
-            # takes F10 next).
-            wait_for("the sound device to be opened", lambda: "libasound" in open("/proc/%d/maps" % program.pid).read(),
-                     timeout=patient(5), step=0.05)
-            key(x, window, "F10")
-            ended(program, "the tutorial without a runtime folder")
-        finally:
-            if program.poll() is None:
-                program.kill()
+        tutorial_run(x, env)
         check(not left_in(home), "left in the home folder: %s" % left_in(home))
         check(not left_in(tmp), "left in the temporary folder: %s" % left_in(tmp))
+        pipewire_quiet(x)
     print("window sound files end-to-end: all passed")
 
 

@@ -102,6 +102,9 @@ std::string choose_audio_driver() {
 
 void Speaker::open_device() {
   silence_alsa_errors();
+  // libpipewire prints its own warnings and errors to stderr (no client.conf where only the library is
+  // installed), unless the user asks for them; SDL says itself whether audio opened.
+  setenv("PIPEWIRE_DEBUG", "0", 0);
   if (own_runtime_folder_.empty()) own_runtime_folder_ = choose_audio_driver();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     unavailable_ = true;
