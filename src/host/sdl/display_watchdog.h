@@ -37,7 +37,7 @@ class DisplayWatchdog {
 
   pid_t program_;
   std::chrono::milliseconds silent_limit_;
-  int timer_ = -1;  // timerfd: runs out when display work lasts too long
+  int timer_ = -1;                                 // timerfd: runs out when display work lasts too long
   std::chrono::steady_clock::time_point armed_{};  // when the timer was last set going
   std::thread thread_;
 };

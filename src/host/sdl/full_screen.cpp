@@ -59,8 +59,8 @@ struct Xlib {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> result;
-    if (get_window_property(display, window, property, 0, 64, False, type, &got_type, &format, &count, &after,
-                            &data) == Success &&
+    if (get_window_property(display, window, property, 0, 64, False, type, &got_type, &format, &count, &after, &data) ==
+            Success &&
         data != nullptr && got_type == type && format == 32) {
       const auto* values = reinterpret_cast<const unsigned long*>(data);
       result.assign(values, values + count);
@@ -102,8 +102,10 @@ struct X11 {
     const Atom state = atom("_NET_WM_STATE"), full = atom("_NET_WM_STATE_FULLSCREEN");
     XWindowAttributes attributes{};
     if (x.get_window_attributes(display, window, &attributes) != 0 && attributes.map_state == IsUnmapped) {
-      if (on) x.change_property(display, window, state, XA_ATOM, 32, PropModeAppend,
-                                reinterpret_cast<const unsigned char*>(&full), 1);
+      if (on) {
+        x.change_property(display, window, state, XA_ATOM, 32, PropModeAppend,
+                          reinterpret_cast<const unsigned char*>(&full), 1);
+      }
       return;
     }
     XEvent event{};
