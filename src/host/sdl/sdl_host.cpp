@@ -595,7 +595,10 @@ class Window {
 // own events that full screen does not read stay out of the queue: in a storm they would fill it, and the keys
 // behind them would be lost.
 int on_event(void* watchdog, SDL_Event* event) {
-  static_cast<DisplayWatchdog*>(watchdog)->display_answered();
+  // The link thread's events and the audio thread's are no word from the display (and come from other threads).
+  const bool from_display =
+      event->type < SDL_USEREVENT && event->type != SDL_AUDIODEVICEADDED && event->type != SDL_AUDIODEVICEREMOVED;
+  if (from_display) static_cast<DisplayWatchdog*>(watchdog)->display_answered();
   return event->type != SDL_SYSWMEVENT || FullScreen::reads(*event->syswm.msg) ? 1 : 0;
 }
 
