@@ -7,13 +7,14 @@ import sys
 from e2e_support import check, need
 from window_support import XServer
 
-need("Xvfb")
+need("Xvfb", "nm")
 PROGRAM, CRASHING = sys.argv[1], sys.argv[2]
 
 
 def main():
-    if "asan" in subprocess.run(["ldd", PROGRAM], capture_output=True, text=True).stdout:
-        print("skipped: a sanitizer's runtime has to be loaded first")
+    symbols = subprocess.run(["nm", "-D", PROGRAM], capture_output=True, text=True).stdout
+    if "__asan_init" in symbols:
+        print("skipped: the sanitizer takes the crash as its own and ends the probe by itself")
         sys.exit(77)
     with XServer() as x:
         run = subprocess.run([PROGRAM, "--window"], env=dict(x.env, LD_PRELOAD=CRASHING), capture_output=True,
