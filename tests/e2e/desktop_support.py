@@ -4,6 +4,7 @@ import os
 import shutil
 import signal
 import subprocess
+import tempfile
 
 from e2e_support import guarded, wait_for
 
@@ -29,7 +30,15 @@ class Manager:
 
     def __init__(self, x, name, framing=None):
         self.x, self.name = x, name
-        self.process = guarded(subprocess.Popen(MANAGERS[name], env=x.env, stdout=subprocess.DEVNULL,
+        env = dict(x.env)
+        # icewm's task bar comes some time after its frames and changes the work area under a maximised window:
+        # a configuration of its own leaves it out.
+        self.config = tempfile.TemporaryDirectory() if name == "icewm" else None
+        if self.config is not None:
+            with open(os.path.join(self.config.name, "preferences"), "w") as f:
+                f.write("ShowTaskBar=0\n")
+            env["ICEWM_PRIVCFG"] = self.config.name
+        self.process = guarded(subprocess.Popen(MANAGERS[name], env=env, stdout=subprocess.DEVNULL,
                                                 stderr=subprocess.DEVNULL))
         if framing is not None:
             wait_for(name + " to frame the window", lambda: parent(x, framing) != 0, timeout=patient(10))
@@ -41,6 +50,8 @@ class Manager:
         if self.process.poll() is None:
             self.process.send_signal(signo)
         self.process.wait()
+        if self.config is not None:
+            self.config.cleanup()
 
     def __enter__(self):
         return self
