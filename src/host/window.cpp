@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,22 +43,28 @@ const Entry* load() {
   return static_cast<const Entry*>(dlsym(module, entry_symbol));
 }
 
-void reap(pid_t child) {
+// The child's wait status.
+int reap(pid_t child) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  return status;
 }
 
-// The next byte from the probe child within `timeout_ms`; 0 when none came.
-char probe_answer(int fd, int timeout_ms) {
+constexpr int probe_ended = -1;
+
+// The next byte from the probe child within `timeout_ms`; 0 when none came, probe_ended when the child is gone.
+int probe_answer(int fd, int timeout_ms) {
   pollfd ready{fd, POLLIN, 0};
   int polled = 0;
   while ((polled = poll(&ready, 1, timeout_ms)) < 0 && errno == EINTR) {
   }
+  if (polled != 1) return 0;
   char got = 0;
-  if (polled != 1 || read(fd, &got, 1) != 1) return 0;
-  return got;
+  return read(fd, &got, 1) == 1 ? got : probe_ended;
 }
+
+void say(std::string_view note) { [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, note.data(), note.size()); }
 
 }  // namespace
 
@@ -87,16 +94,18 @@ bool available() {
   // Loading the module from the local disk may be slow on a busy machine but always ends; the
   // display's answer is what may never come: a display that accepts the connection and never
   // answers would hold SDL_Init forever, so that part has its own short limit.
-  char got = probe_answer(answer[0], module_load_timeout_ms);
+  int got = probe_answer(answer[0], module_load_timeout_ms);
   if (got == 'l') {
     got = probe_answer(answer[0], probe_timeout_ms);
-    if (got == 0) {
-      [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, probe_timeout_note.data(), probe_timeout_note.size());
-    }
+    if (got == 0) say(probe_timeout_note);
   }
-  if (got != 'y' && got != 'n') kill(probe, SIGKILL);
+  if (got == 0) kill(probe, SIGKILL);
   close(answer[0]);
-  reap(probe);
+  const int status = reap(probe);
+  // A display library that crashes (SDL's Wayland start on some compositors) is said as a crash, not as silence.
+  if (got == probe_ended && WIFSIGNALED(status)) {
+    say("vesk: opening the display crashed (" + std::string(strsignal(WTERMSIG(status))) + "); no window\n");
+  }
   return got == 'y';
 }
 

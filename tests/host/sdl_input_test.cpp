@@ -31,6 +31,11 @@ TEST(SdlKeys, KeyPressesToEvents) {
       {SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, Kind::key, 'A', 0},
       {SDL_SCANCODE_A, SDLK_a, KMOD_CAPS, Kind::key, 'a', 0},  // the real Caps Lock does not count
       {SDL_SCANCODE_Q, SDLK_a, KMOD_NONE, Kind::key, 'a', 0},  // letters follow the layout
+      // A layout of another script: the Latin letter of the key's place (Cyrillic short i, es, Greek phi).
+      {SDL_SCANCODE_Q, 0x439, KMOD_NONE, Kind::key, 'q', 0},
+      {SDL_SCANCODE_Q, 0x439, KMOD_LSHIFT, Kind::key, 'Q', 0},
+      {SDL_SCANCODE_C, 0x441, KMOD_LCTRL, Kind::quit, 0, 0},
+      {SDL_SCANCODE_F, 0x3C6, KMOD_RCTRL, Kind::key, 6, 0},
       {SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL, Kind::quit, 0, 0},
       {SDL_SCANCODE_D, SDLK_d, KMOD_RCTRL, Kind::key, 4, 0},
       {SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NONE, Kind::keypad, '7', 0},
@@ -63,6 +68,10 @@ TEST(SdlKeys, KeyPressesToEvents) {
   // Digits, blanks and punctuation of the main keys come as text input.
   EXPECT_FALSE(host::sdl::translate_key(SDL_SCANCODE_1, SDLK_1, KMOD_NONE));
   EXPECT_FALSE(host::sdl::translate_key(SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE));
+  // Punctuation at a letter's place (Dvorak's apostrophe), and another script's letter off the letter keys
+  // (Cyrillic yo), come as text.
+  EXPECT_FALSE(host::sdl::translate_key(SDL_SCANCODE_Q, SDLK_QUOTE, KMOD_NONE));
+  EXPECT_FALSE(host::sdl::translate_key(SDL_SCANCODE_GRAVE, 0x451, KMOD_NONE));
   EXPECT_EQ(host::sdl::translate_text('1')->code, '1');
   EXPECT_EQ(host::sdl::translate_text(' ')->code, ' ');
   EXPECT_EQ(host::sdl::translate_text('/')->code, '/');

@@ -65,11 +65,22 @@ DisplayWatchdog::~DisplayWatchdog() {
 }
 
 void DisplayWatchdog::display_work_begins() {
-  if (watching()) arm(timer_, silent_limit_);
+  if (!watching()) return;
+  armed_ = std::chrono::steady_clock::now();
+  arm(timer_, silent_limit_);
 }
 
 void DisplayWatchdog::display_work_ends() {
-  if (watching()) arm(timer_, std::chrono::milliseconds(0));  // a zero time disarms
+  if (!watching()) return;
+  armed_ = {};
+  arm(timer_, std::chrono::milliseconds(0));  // a zero time disarms
+}
+
+void DisplayWatchdog::display_answered() {
+  // Set going again only while it runs, and at most every tenth of the limit: one system call, not one an event.
+  if (armed_ == std::chrono::steady_clock::time_point{}) return;
+  if (std::chrono::steady_clock::now() - armed_ < silent_limit_ / 10) return;
+  display_work_begins();
 }
 
 void DisplayWatchdog::stop_signal(int signo) {

@@ -35,17 +35,25 @@ std::optional<InputEvent> keypad_key(SDL_Scancode scancode) {
   }
 }
 
+// The letter (0 for a) of a letter key: the layout's Latin letter, or where the layout puts a letter of another
+// script there (Cyrillic, Greek), the Latin letter of the key's place, as the page types it.
+std::optional<int> latin_letter(SDL_Scancode scancode, SDL_Keycode sym) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return sym - SDLK_a;
+  const bool other_script = sym >= 0x80 && (sym & SDLK_SCANCODE_MASK) == 0;
+  if (other_script && scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return scancode - SDL_SCANCODE_A;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<InputEvent> translate_key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 modifiers) {
   if (auto event = keypad_key(scancode)) return event;
   const bool shift = (modifiers & KMOD_SHIFT) != 0;
   const bool ctrl = (modifiers & KMOD_CTRL) != 0;
-  if (sym >= SDLK_a && sym <= SDLK_z) {
-    const int letter = sym - SDLK_a;
-    if (ctrl && sym == SDLK_c) return InputEvent{InputEvent::Kind::quit, 0, 0, 0, 0, 0};
-    if (ctrl) return key(static_cast<std::uint8_t>(letter + 1));
-    return key(static_cast<std::uint8_t>((shift ? 'A' : 'a') + letter));
+  if (const std::optional<int> letter = latin_letter(scancode, sym)) {
+    if (ctrl && *letter == 'c' - 'a') return InputEvent{InputEvent::Kind::quit, 0, 0, 0, 0, 0};
+    if (ctrl) return key(static_cast<std::uint8_t>(*letter + 1));
+    return key(static_cast<std::uint8_t>((shift ? 'A' : 'a') + *letter));
   }
   if (sym >= SDLK_F1 && sym <= SDLK_F10) return extended(static_cast<std::uint8_t>(scan::f1 + (sym - SDLK_F1)));
   switch (sym) {

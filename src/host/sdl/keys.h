@@ -1,7 +1,8 @@
 // SDL keyboard events to the console's input events.
 //
 // Keys are read by what they mean (letters by the layout, Shift giving capitals
-// whatever the real Caps Lock says, since the console applies the tutorial's own)
+// whatever the real Caps Lock says, since the console applies the tutorial's own;
+// on a layout of another script, such as Cyrillic, by the key's place)
 // and the numeric keypad by scancode. Digits and punctuation of the main keys
 // come from SDL's text input instead, so the keyboard layout decides them.
 #pragma once

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/host_link.h"
@@ -29,6 +30,7 @@
 #include "host/sdl/speaker.h"
 #include "host/sdl/title.h"
 #include "host/sdl/window_icon.h"
+#include "host/sdl/x11_errors.h"
 #include "host/sdl/x11_updates.h"
 
 namespace host::sdl {
@@ -332,6 +334,7 @@ class Window {
         text_follows_key_ = false;
         break;
       case SDL_MOUSEMOTION:
+        follow_system_pointer(event.motion.x, event.motion.y);
         if (auto moved = mouse_.moved(pointer_at(event.motion.x, event.motion.y))) send(*moved);
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -346,11 +349,11 @@ class Window {
     }
   }
 
-  // A window manager keeps the window from getting smaller than its smallest size; without one, the window
-  // goes back to it itself.
+  // The window's size hints keep it from getting smaller than its smallest size where a window manager heeds
+  // them; without one, or where the manager does not (fluxbox, icewm), the window goes back to it itself.
   void keep_smallest_size(int w, int h) {
     const Size smallest = smallest_window(session_.settings.aspect);
-    if ((w >= smallest.w && h >= smallest.h) || has_window_manager(window_)) return;
+    if (w >= smallest.w && h >= smallest.h) return;
     SDL_SetWindowSize(window_, std::max(w, smallest.w), std::max(h, smallest.h));
   }
 
@@ -381,16 +384,31 @@ class Window {
     return {w, h};
   }
 
-  // A position in window points to pointer units, through the letterbox of what is drawn.
-  PointerPosition pointer_at(int x, int y) {
+  // A position in window points in drawn pixels, and the letterbox of what is drawn.
+  std::pair<SDL_Point, Box> drawn_at(int x, int y) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     const Size out = output_size();
-    if (ww > 0 && wh > 0) {  // window points to drawn pixels
+    if (ww > 0 && wh > 0) {
       x = static_cast<int>(static_cast<long>(x) * out.w / ww);
       y = static_cast<int>(static_cast<long>(y) * out.h / wh);
     }
-    return host::sdl::pointer_at(letterbox(out.w, out.h, session_.settings.aspect), x, y);
+    return {{x, y}, letterbox(out.w, out.h, session_.settings.aspect)};
+  }
+
+  // A position in window points to pointer units, through the letterbox of what is drawn.
+  PointerPosition pointer_at(int x, int y) {
+    const auto [at, box] = drawn_at(x, y);
+    return host::sdl::pointer_at(box, at.x, at.y);
+  }
+
+  // The system's pointer is hidden over the picture, where the tutorial draws its own, and shown over the bars.
+  void follow_system_pointer(int x, int y) {
+    const auto [at, box] = drawn_at(x, y);
+    const bool over = at.x >= box.x && at.x < box.x + box.w && at.y >= box.y && at.y < box.y + box.h;
+    if (over == system_pointer_hidden_) return;
+    system_pointer_hidden_ = over;
+    SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
   }
 
   // A tone for the speaker; where no audio device opens, the one line that says so and no sound from then on.
@@ -568,8 +586,21 @@ class Window {
   Steady::time_point blink_change_{};
   bool text_follows_key_ = false;
   Mouse mouse_;
+  bool system_pointer_hidden_ = false;
   std::optional<FullScreen> full_screen_;  // once the window is open
 };
+
+// Every event SDL takes from the display is word from the server: while events keep coming (a manager's drag,
+// a resize storm) the server answers, although SDL's pump may not return until they stop. The window system's
+// own events that full screen does not read stay out of the queue: in a storm they would fill it, and the keys
+// behind them would be lost.
+int on_event(void* watchdog, SDL_Event* event) {
+  // The link thread's events and the audio thread's are no word from the display (and come from other threads).
+  const bool from_display =
+      event->type < SDL_USEREVENT && event->type != SDL_AUDIODEVICEADDED && event->type != SDL_AUDIODEVICEREMOVED;
+  if (from_display) static_cast<DisplayWatchdog*>(watchdog)->display_answered();
+  return event->type != SDL_SYSWMEVENT || FullScreen::reads(*event->syswm.msg) ? 1 : 0;
+}
 
 // SDL falls back to drivers that show nothing (offscreen, dummy); those count only when asked for by name.
 bool shows_a_window() {
@@ -596,6 +627,7 @@ bool probe() { return SDL_Init(SDL_INIT_VIDEO) == 0 && shows_a_window(); }
 HostEnd run(Session& session) {
   prepare_video();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return HostEnd{false, 0};
+  ignore_vanished_window_errors();
   if (!shows_a_window() || pipe2(wake_pipe, O_CLOEXEC) != 0) {
     SDL_Quit();
     return HostEnd{false, 0};
@@ -603,6 +635,7 @@ HostEnd run(Session& session) {
   // Watches to the end, SDL_Quit included: closing the window talks to the display too.
   DisplayWatchdog watchdog(session.program, display_silence_limit);
   watchdog.display_work_begins();
+  SDL_SetEventFilter(on_event, &watchdog);
   HostEnd end;
   {
     Window window(session);
@@ -632,6 +665,7 @@ HostEnd run(Session& session) {
   close(wake_pipe[0]);
   close(wake_pipe[1]);
   wake_pipe[0] = wake_pipe[1] = -1;
+  SDL_SetEventFilter(nullptr, nullptr);
   SDL_Quit();
   return end;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "host/sdl/quiet_alsa.h"
 
@@ -31,7 +34,13 @@ double blep(double t, double dt) {
 
 Speaker::Speaker(std::chrono::milliseconds linger) : linger_(linger) {}
 
-Speaker::~Speaker() { close_device(); }
+Speaker::~Speaker() {
+  close_device();
+  if (own_runtime_folder_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(own_runtime_folder_, ignored);
+  unsetenv("PULSE_RUNTIME_PATH");
+}
 
 void Speaker::play(int frequency_hz, int duration_ms) {
   const bool audible = frequency_hz >= 37 && frequency_hz != 32767 && frequency_hz < sample_rate / 2;
@@ -69,19 +78,34 @@ namespace {
 
 // Without a session's runtime folder there is no sound server to reach, and the sound-server
 // drivers would only make folders of their own (in the home and the temporary folder) while
-// looking for one: the sound card is then asked directly, unless the user chose a driver.
-void choose_audio_driver() {
+// looking for one: the sound card is then asked directly, unless the user chose a driver, and
+// by its own name, since the system's ALSA may send its default device to the sound server
+// (Debian's does once PulseAudio is installed). ALSA still asks the sound server's library
+// whether a server runs when it reads its configuration: that library is given a folder of the
+// speaker's own, removed with it, where it finds no server and leaves what it makes. The
+// folder's name; empty when the user's session or settings decide.
+std::string choose_audio_driver() {
   if (std::getenv("SDL_AUDIODRIVER") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr ||
       std::getenv("PULSE_SERVER") != nullptr)
-    return;
+    return {};
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "alsa");
+  setenv("AUDIODEV", "sysdefault", 0);  // SDL's ALSA driver opens this device by name
+  if (std::getenv("PULSE_RUNTIME_PATH") != nullptr) return {};
+  std::error_code failed;
+  std::string folder = (std::filesystem::temp_directory_path(failed) / "vesk-sound-XXXXXX").string();
+  if (failed || mkdtemp(folder.data()) == nullptr) return {};
+  setenv("PULSE_RUNTIME_PATH", folder.c_str(), 1);
+  return folder;
 }
 
 }  // namespace
 
 void Speaker::open_device() {
   silence_alsa_errors();
-  choose_audio_driver();
+  // libpipewire prints its own warnings and errors to stderr (no client.conf where only the library is
+  // installed), unless the user asks for them; SDL says itself whether audio opened.
+  setenv("PIPEWIRE_DEBUG", "0", 0);
+  if (own_runtime_folder_.empty()) own_runtime_folder_ = choose_audio_driver();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     unavailable_ = true;
     return;

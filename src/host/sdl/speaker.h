@@ -14,6 +14,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace host::sdl {
 
@@ -54,6 +55,7 @@ class Speaker {
   const std::chrono::milliseconds linger_;
   SDL_AudioDeviceID device_ = 0;  // touched by the window's thread only, as are the next two
   bool unavailable_ = false;
+  std::string own_runtime_folder_;      // the sound server library's, where the session has none
   Clock::time_point sounding_until_{};  // when the tones queued so far will have been played
   std::mutex mutex_;
   std::deque<Tone> tones_;
