@@ -1,5 +1,5 @@
 """Window managers for the window's end-to-end tests beyond openbox, each on an X server of its own: twm (no EWMH),
-icewm (EWMH, keeps no size hints), openbox; and the patience that scales their deadlines."""
+icewm (EWMH, keeps no size hints), openbox."""
 import os
 import shutil
 import signal
@@ -8,12 +8,7 @@ import tempfile
 
 from e2e_support import guarded, wait_for
 
-PATIENCE = float(os.environ.get("VESK_TEST_PATIENCE") or 1)
 MANAGERS = {"openbox": ["openbox", "--sm-disable"], "twm": ["twm"], "icewm": ["icewm"]}
-
-
-def patient(seconds):
-    return seconds * PATIENCE
 
 
 def parent(x, window):
@@ -41,10 +36,10 @@ class Manager:
         self.process = guarded(subprocess.Popen(MANAGERS[name], env=env, stdout=subprocess.DEVNULL,
                                                 stderr=subprocess.DEVNULL))
         if framing is not None:
-            wait_for(name + " to frame the window", lambda: parent(x, framing) != 0, timeout=patient(10))
+            wait_for(name + " to frame the window", lambda: parent(x, framing) != 0, timeout=10)
         elif name != "twm":  # the EWMH way: the root names the manager
             wait_for(name + " to manage the screen", lambda: "window id" in x.run(
-                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check_output=False), timeout=patient(10))
+                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check_output=False), timeout=10)
 
     def end(self, signo=signal.SIGTERM):
         if self.process.poll() is None:

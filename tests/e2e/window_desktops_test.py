@@ -13,7 +13,7 @@ import sys
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-from desktop_support import Manager, missing_managers, patient
+from desktop_support import Manager, missing_managers
 from e2e_support import check, need, wait_for
 from window_support import XServer, find_window, geometry, key
 
@@ -47,7 +47,7 @@ def settled_place(x, window, what):
             last[:] = [now, time.monotonic()]
         return time.monotonic() - last[1] > 0.5
 
-    wait_for(what + ": the window in place", settled, timeout=patient(5))
+    wait_for(what + ": the window in place", settled, timeout=5)
     return last[0]
 
 
@@ -55,7 +55,7 @@ def alt_enter(x, window, want, what):
     """Alt+Enter, then the window's size must become `want`."""
     key(x, window, "alt+Return")
     try:
-        wait_for("the window's size", lambda: client_place(x, window)[2:] == want, timeout=patient(5))
+        wait_for("the window's size", lambda: client_place(x, window)[2:] == want, timeout=5)
     except AssertionError:
         raise AssertionError("%s: the window at %s, not %dx%d" % ((what, client_place(x, window)) + want))
 
@@ -68,7 +68,7 @@ class Tutorial:
         self.program = subprocess.Popen([PROGRAM], env=x.env, stderr=subprocess.PIPE)
 
     def __enter__(self):
-        self.window = find_window(self.x, timeout=patient(15))
+        self.window = find_window(self.x, timeout=15)
         return self.window
 
     def __exit__(self, *exc):
@@ -87,7 +87,7 @@ def manager_ends_during_full_screen(name):
         check("FULLSCREEN" in states(x, window), what + ": full screen not asked of the manager")
         manager.end(signal.SIGKILL)
         wait_for(what + ": the full-screen state cleared", lambda: "FULLSCREEN" not in states(x, window),
-                 timeout=patient(5))
+                 timeout=5)
         if client_place(x, window)[2:] == SCREEN:  # left over the display: full screen goes on by hand
             alt_enter(x, window, WINDOWED, what + ", by hand")
         alt_enter(x, window, SCREEN, what + ", by hand")
@@ -102,7 +102,7 @@ def managers_own_full_screen(name):
     what = name + "'s own full screen"
     with XServer() as x, Tutorial(x) as window, Manager(x, name, framing=window):
         x.run("wmctrl", "-i", "-r", window, "-b", "add,fullscreen")
-        wait_for(what, lambda: client_place(x, window)[2:] == SCREEN, timeout=patient(5))
+        wait_for(what, lambda: client_place(x, window)[2:] == SCREEN, timeout=5)
         alt_enter(x, window, WINDOWED, what + ", the first Alt+Enter")
 
 
@@ -111,11 +111,11 @@ def maximised_comes_back(name):
     with XServer() as x, Tutorial(x) as window, Manager(x, name, framing=window):
         x.run("wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz")
         wait_for(what, lambda: "MAXIMIZED_HORZ" in states(x, window) and client_place(x, window)[2] > 640,
-                 timeout=patient(5))
+                 timeout=5)
         maximised = settled_place(x, window, what)
         alt_enter(x, window, SCREEN, what)
         alt_enter(x, window, maximised[2:], what + ", back")
-        wait_for(what + ": back in place", lambda: client_place(x, window) == maximised, timeout=patient(5))
+        wait_for(what + ": back in place", lambda: client_place(x, window) == maximised, timeout=5)
         state = states(x, window)
         check("MAXIMIZED_HORZ" in state and "MAXIMIZED_VERT" in state, what + ": back, but %s" % state.strip())
 
@@ -130,14 +130,14 @@ def twm_frame():
                 what, client_place(x, window)))
             alt_enter(x, window, WINDOWED, what + ", back")
             wait_for("%s: back where it was (%d)" % (what, turn + 1), lambda: client_place(x, window) == windowed,
-                     timeout=patient(5))
+                     timeout=5)
 
 
 def smallest_size(name):
     what = name + ", the smallest size"
     with XServer() as x, Tutorial(x) as window, Manager(x, name, framing=window):
         x.run("xdotool", "windowsize", window, "100", "60")
-        wait_for(what + ": 480x360", lambda: client_place(x, window)[2:] == (480, 360), timeout=patient(5))
+        wait_for(what + ": 480x360", lambda: client_place(x, window)[2:] == (480, 360), timeout=5)
 
 
 def main():

@@ -8,8 +8,7 @@ import sys
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-from desktop_support import PATIENCE, patient
-from e2e_support import check, need, wait_for
+from e2e_support import PATIENCE, check, need, wait_for
 from window_support import Screenshot, XServer, find_window
 
 need("Xvfb", "xdotool", "xwd", "setxkbmap")
@@ -56,7 +55,7 @@ def still_picture(x, window, layout):
             last[:] = [now, time.monotonic()]
         return time.monotonic() - last[1] > 1.5 * PATIENCE
 
-    wait_for(layout + ": a still screen", still, timeout=patient(60), step=0.2)
+    wait_for(layout + ": a still screen", still, timeout=60, step=0.2)
     return last[0]
 
 
@@ -68,8 +67,8 @@ def signed_on(layout):
             lock_second_group(x)
         program = subprocess.Popen([PROGRAM], env=dict(x.env, VESK_NO_BLINK="1"), stderr=subprocess.PIPE)
         try:
-            window = find_window(x, timeout=patient(15))
-            time.sleep(0.5)  # the title screen drawn
+            window = find_window(x, timeout=15)
+            still_picture(x, window, layout)  # the title screen drawn
             x.run("xdotool", "windowfocus", "--sync", window)
             pictures = []
             for keys in STRETCHES:

@@ -5,7 +5,7 @@ import signal
 import subprocess
 import sys
 
-from desktop_support import Manager, missing_managers, parent, patient
+from desktop_support import Manager, missing_managers, parent
 from e2e_support import check, need, wait_for
 from window_support import XServer, ended, find_window, key
 
@@ -25,7 +25,7 @@ def main():
             for cycle in range(CYCLES):
                 manager = Manager(x, "twm", framing=window)
                 manager.end(signal.SIGKILL if cycle % 2 else signal.SIGTERM)
-                wait_for("the window back on the root", lambda: parent(x, window) == 0, timeout=patient(10))
+                wait_for("the window back on the root", lambda: parent(x, window) == 0, timeout=10)
                 if program.poll() is not None:
                     check(False, "cycle %d: the tutorial ended (%s): %s" % (
                         cycle + 1, program.returncode, program.stderr.read()))

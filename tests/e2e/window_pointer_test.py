@@ -4,7 +4,6 @@ import ctypes
 import subprocess
 import sys
 
-from desktop_support import patient
 from e2e_support import check, need, wait_for
 from window_support import XServer, find_window, geometry
 
@@ -39,14 +38,14 @@ def main():
         check(display.value, "no connection to the X server")
         program = subprocess.Popen([PROGRAM], env=x.env, stderr=subprocess.PIPE)
         try:
-            window = find_window(x, timeout=patient(15))
+            window = find_window(x, timeout=15)
             x.run("xdotool", "windowsize", window, "640", "600")  # the 640x480 picture between bars of 60
-            wait_for("the window at 640x600", lambda: geometry(x, window)[2:] == (640, 600), timeout=patient(5))
+            wait_for("the window at 640x600", lambda: geometry(x, window)[2:] == (640, 600), timeout=5)
             for y, shown, where in ((300, False, "over the picture"), (20, True, "over the bar above"),
                                     (580, True, "over the bar below"), (100, False, "over the picture again")):
                 x.run("xdotool", "mousemove", "--window", window, "320", str(y))
                 wait_for("the pointer %s %s" % ("shown" if shown else "hidden", where),
-                         lambda: pointer_shown(display) == shown, timeout=patient(3), step=0.05)
+                         lambda: pointer_shown(display) == shown, timeout=3, step=0.05)
         finally:
             program.kill()
             program.wait()

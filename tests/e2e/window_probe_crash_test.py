@@ -4,7 +4,7 @@ asked for by name then gives the tutorial's message that there is no display, wi
 import subprocess
 import sys
 
-from e2e_support import check, need
+from e2e_support import check, need, patient
 from window_support import XServer
 
 need("Xvfb", "nm")
@@ -18,7 +18,7 @@ def main():
         sys.exit(77)
     with XServer() as x:
         run = subprocess.run([PROGRAM, "--window"], env=dict(x.env, LD_PRELOAD=CRASHING), capture_output=True,
-                             text=True, timeout=30)
+                             text=True, timeout=patient(30))
     lines = run.stderr.splitlines()
     check("vesk: opening the display crashed (Segmentation fault); no window" in lines, "stderr: %r" % run.stderr)
     check(not any("did not answer" in line for line in lines), "stderr: %r" % run.stderr)

@@ -8,8 +8,8 @@ import subprocess
 import sys
 import time
 
-from desktop_support import Manager, patient
-from e2e_support import check, guarded, need
+from desktop_support import Manager
+from e2e_support import check, guarded, need, patient
 from window_support import XServer, find_window, key
 
 need("Xvfb", "xdotool", "taskset", "openbox")
@@ -42,7 +42,7 @@ def main():
                 for _ in range(BUSY_LOOPS)]
         program = subprocess.Popen(pinned + [PROGRAM], env=x.env, stderr=subprocess.PIPE)
         try:
-            window = find_window(x, timeout=patient(30))
+            window = find_window(x, timeout=30)
             began = time.monotonic()
             for second in range(STORM_S):
                 x.run("xdotool", *one_second(window, second), check_output=False)

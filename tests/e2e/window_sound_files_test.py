@@ -9,7 +9,6 @@ import subprocess
 import sys
 import tempfile
 
-from desktop_support import patient
 from e2e_support import check, need, wait_for
 from window_support import XServer, ended, find_window, key
 
@@ -31,11 +30,11 @@ def tutorial_run(x, env):
     """The tutorial until its title alarm has sounded, then F10; its stderr."""
     program = subprocess.Popen([PROGRAM], env=env, stderr=subprocess.PIPE)
     try:
-        window = find_window(x, timeout=patient(15))
+        window = find_window(x, timeout=15)
         # The title alarm has the host load ALSA's library to open the sound device (in the thread that takes
         # F10 next), and with it SDL's audio.
         wait_for("the sound device to be opened", lambda: "libasound" in open("/proc/%d/maps" % program.pid).read(),
-                 timeout=patient(5), step=0.05)
+                 timeout=5, step=0.05)
         key(x, window, "F10")
         return ended(program, "the tutorial")
     finally:
