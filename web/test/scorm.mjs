@@ -19,6 +19,7 @@ import { after, before, describe, test } from "node:test";
 import { NOT_RECORDED, NO_LMS_FOUND } from "../scorm.js";
 import { openBrowser } from "./browser.mjs";
 import { screen, shows, state, waitFor } from "./page_reading.mjs";
+import { TOUCH_SIZES } from "./touch_sizes.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const packages = resolve(process.env.VESK_SCORM_PACKAGES || "build-web/scorm");
@@ -124,20 +125,26 @@ async function walkSection1(page, frame) {
 
 const statusLine = (frame) => frame.evaluate(() => document.getElementById("status").textContent);
 
-// The frame's page as laid out: whether it scrolls, where the parts end, the lines of the status.
+// The frame's page as laid out: whether it scrolls, where the parts end, the lines of the status
+// and whether all of them are inside the viewport.
 const layout = (frame) =>
   frame.evaluate(() => {
     const bottom = (id) => document.getElementById(id).getBoundingClientRect().bottom;
     // The lines the learning system's text takes: one rectangle a line of its text node.
     const status = document.createRange();
     status.selectNodeContents(document.getElementById("learning-status").firstChild ?? document.createTextNode(""));
+    const lines = [...status.getClientRects()];
     return {
       scrolls: document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth,
       height: innerHeight,
       bottoms: Object.fromEntries(["screen", "settings", "resume", "status"].filter((id) => document.getElementById(id)).map((id) => [id, bottom(id)])),
-      statusLines: status.getClientRects().length,
+      statusLines: lines.length,
+      statusShown: lines.every((r) => r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight),
     };
   });
+
+// Three frames: the typing keys' fold, tried a frame after the keys' space changed, is done.
+const settled = (frame) => frame.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(done)))));
 
 const TOUCH_LAYOUTS = [
   ["a phone upright", { width: 390, height: 844 }],
@@ -156,7 +163,7 @@ const failedCalls = (log) => log.filter((c) => c.error !== "0" || (!/GetValue$/.
 const firstFrame = (frame) => frame.waitForFunction(() => window.veskState().firstFrameMs).then((ms) => ms.jsonValue());
 
 describe("the SCORM packages in a learning system", { concurrency: true }, () => {
-  test("the resume panel and the status lines fit a phone, upright and sideways, and a tablet", async () => {
+  test("the resume panel and the status lines fit a phone upright and sideways and a tablet, the longer line every touch size", async () => {
     const earlier = JSON.stringify({ "cmi.suspend_data": "done:1", "cmi.location": "2" });
     for (const [what, viewport] of TOUCH_LAYOUTS) {
       const options = { viewport, hasTouch: true, isMobile: true };
@@ -172,20 +179,32 @@ describe("the SCORM packages in a learning system", { concurrency: true }, () =>
         assert.equal(await frame.evaluate(() => document.activeElement.id), "screen", `${what}: the switch is the Tab stop after the screen`);
         await context.close();
       }
-      // The longer line of a package without an LMS takes two lines of a phone; held sideways,
-      // below the typing keys, its second line does not fit (left to the page's layout).
-      const lines = [["a failing LMS's line", (contextOptions) => openCourse("2004", { answers: "false" }, contextOptions), 1]];
-      if (viewport.width < viewport.height) lines.push(["the line of a package without an LMS", (contextOptions) => openAlone("2004", contextOptions), 2]);
-      for (const [line, open, most] of lines) {
-        const { context, frame } = await open(options);
-        await firstFrame(frame);
-        const { scrolls, height, bottoms, statusLines } = await layout(frame);
-        assert.equal(scrolls, false, `${what}: the page does not scroll with ${line}`);
-        assert.ok(statusLines <= most, `${what}: ${line} takes ${statusLines} lines`);
-        assert.ok(bottoms.status <= height, `${what}: ${line} ends at ${bottoms.status}, below ${height}`);
-        await context.close();
-      }
+      const { context, frame } = await openCourse("2004", { answers: "false" }, options);
+      await firstFrame(frame);
+      const { scrolls, height, bottoms, statusLines } = await layout(frame);
+      assert.equal(scrolls, false, `${what}: the page does not scroll with a failing LMS's line`);
+      assert.equal(statusLines, 1, `${what}: a failing LMS's line`);
+      assert.ok(bottoms.status <= height, `${what}: a failing LMS's line ends at ${bottoms.status}, below ${height}`);
+      await context.close();
     }
+    // The longer line of a package without an LMS, at every touch size the page is laid out
+    // for, with the typing keys as they come and switched.
+    await Promise.all(
+      TOUCH_SIZES.map(async ([viewport]) => {
+        const { context, frame } = await openAlone("2004", { viewport, hasTouch: true, isMobile: true });
+        await firstFrame(frame);
+        for (const switched of [false, true]) {
+          if (switched) await frame.locator("#show-typing").tap();
+          await settled(frame);
+          const what = `${viewport.width}x${viewport.height}, the typing keys ${(await frame.$eval("#typing", (t) => t.hidden)) ? "hidden" : "shown"}`;
+          const { scrolls, statusLines, statusShown } = await layout(frame);
+          assert.equal(await statusLine(frame), NO_LMS_FOUND, what);
+          assert.equal(scrolls, false, `${what}: the page does not scroll with the line of a package without an LMS`);
+          assert.ok(statusLines <= 2 && statusShown, `${what}: the line takes ${statusLines} lines, all shown: ${statusShown}`);
+        }
+        await context.close();
+      }),
+    );
   });
 
   for (const edition of Object.keys(EDITIONS)) {
