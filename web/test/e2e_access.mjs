@@ -8,14 +8,13 @@
 //   VESK_WEB_SITE=build-web/site node --test web/test/e2e_access.mjs
 import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { serve } from "../serve.mjs";
 import { openBrowser } from "./browser.mjs";
-import { enterUntil, expectAt, screen as screenText, shows, state, waitFor } from "./page_reading.mjs";
+import { axeViolations, enterUntil, expectAt, screen as screenText, shows, state, waitFor } from "./page_reading.mjs";
 import { countTimers } from "./timer_counts.mjs";
 import { TOUCH_SIZES } from "./touch_sizes.mjs";
 
@@ -24,7 +23,6 @@ const TITLE_PROMPT = "Press the <SPACE BAR> to begin or <F2> for the main menu:"
 const MENU_PROMPT = "Press a menu choice or <ESC> to exit the program:";
 const SIGN_REQUEST = " Press the SIGN key on your numeric  ";
 const CLOSING = " This concludes the overview of the OID and the one-minute screen. ";
-const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 let browser;
 before(async () => {
@@ -475,13 +473,7 @@ describe("the page for every trainee", { concurrency: true }, () => {
     const { context, page, errors } = await openPage();
     await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
     await page.click("#screen-reader"); // the screen's text copy is part of the page too
-    await page.evaluate(AXE);
-    const violations = (where) =>
-      page.evaluate(async (at) => {
-        const every = window.axe.getRules().map((rule) => rule.ruleId);
-        const { violations: found } = await window.axe.run(document, { runOnly: { type: "rule", values: every } });
-        return found.map((v) => `${at}: ${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-      }, where);
+    const violations = (where) => axeViolations(page, where);
     const found = await violations("the title");
     await page.focus("#screen");
     await page.keyboard.press("F2");

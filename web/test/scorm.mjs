@@ -18,7 +18,7 @@ import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
 import { NOT_RECORDED, NO_LMS_FOUND } from "../scorm.js";
 import { openBrowser } from "./browser.mjs";
-import { screen, shows, state, waitFor } from "./page_reading.mjs";
+import { axeViolations, screen, shows, state, waitFor } from "./page_reading.mjs";
 import { TOUCH_SIZES } from "./touch_sizes.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -71,6 +71,10 @@ const query = (parameters) => new URLSearchParams(parameters).toString();
 // `server.received`.
 async function openCourse(edition, parameters = {}, contextOptions = {}, server = null) {
   const context = await browser.newContext(contextOptions);
+  // Each page's live regions as its HTML has them, before its scripts run.
+  await context.addInitScript(() =>
+    document.addEventListener("readystatechange", () => (window.liveAtLoad = [...document.querySelectorAll("[aria-live], [role=status]")]), { once: true }),
+  );
   if (server) {
     server.received = [];
     await context.route("**/commit", async (route) => {
@@ -159,6 +163,21 @@ const leave = (page) => page.evaluate(() => (document.getElementById("sco").src 
 // The calls the course made that an LMS would log as failed: an answer other than "true"
 // (any text for GetValue) or an error code after it.
 const failedCalls = (log) => log.filter((c) => c.error !== "0" || (!/GetValue$/.test(c.method) && c.answer !== "true"));
+
+// The live region (its role and politeness) that holds the text `name` in Chromium's
+// accessibility tree of the course's frame, as a screen reader gets it; null where none does.
+async function liveRegionOf(page, name) {
+  const cdp = await page.context().newCDPSession(page);
+  const { frameTree } = await cdp.send("Page.getFrameTree");
+  const { nodes } = await cdp.send("Accessibility.getFullAXTree", { frameId: frameTree.childFrames[0].frame.id });
+  await cdp.detach();
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const live = (n) => n.properties?.find((p) => p.name === "live")?.value.value;
+  for (let n = nodes.find((m) => m.role?.value === "StaticText" && m.name?.value === name); n; n = byId.get(n.parentId)) {
+    if (live(n)) return `${n.role.value} ${live(n)}`;
+  }
+  return null;
+}
 
 const firstFrame = (frame) => frame.waitForFunction(() => window.veskState().firstFrameMs).then((ms) => ms.jsonValue());
 
@@ -250,13 +269,24 @@ describe("the SCORM packages in a learning system", { concurrency: true }, () =>
     });
 
     test(`SCORM ${edition}: sections done given back with a blank after them show the resume panel beside the title, and it goes on with the next section`, async () => {
-      const { context, frame, errors } = await openCourse(edition, { earlier: JSON.stringify({ "cmi.suspend_data": "done:1,2 " }) });
+      const { context, page, frame, errors } = await openCourse(edition, { earlier: JSON.stringify({ "cmi.suspend_data": "done:1,2 " }) });
       const panel = frame.locator("#resume");
       await panel.waitFor();
       const text = await panel.innerText();
       assert.match(text, /1\. VESK System Overview: done/);
       assert.match(text, /2\. The Operator Interface Device \(OID\) and the One-minute Screen: done/);
       assert.match(text, /3\. Issuing SPECI Reports, and Editing Observations: not done/);
+      // The screen keeps the focus; a screen reader is told of the panel by a line in a live
+      // region that the page had before the panel came (one that comes with its text is not read).
+      assert.equal(await frame.evaluate(() => document.activeElement.id), "screen");
+      const told = "Your progress, beside the screen: sections 1, 2 done. Go to section 3, or Go on at the title.";
+      assert.equal(await liveRegionOf(page, told), "status polite");
+      const inRegionAtLoad = (line) => {
+        const holder = [...document.querySelectorAll("body *")].find((e) => !e.childElementCount && e.textContent === line);
+        return window.liveAtLoad.some((region) => region.contains(holder));
+      };
+      assert.equal(await frame.evaluate(inRegionAtLoad, told), true, "the line is in a live region of the page as loaded");
+      assert.deepEqual(await axeViolations(frame, "the resume panel"), []);
       await waitFor(frame, "the title screen beside the panel", shows(23, 2, "Press the <SPACE BAR> to begin"));
       await panel.getByRole("button", { name: "Go to section 3" }).click();
       // F2 and "3" in the main menu, then section 3 in vesksup draws over it.
@@ -264,6 +294,7 @@ describe("the SCORM packages in a learning system", { concurrency: true }, () =>
       await waitFor(frame, "section 3 in vesksup", (rows, s) => s.program === "vesksup" && !inMenu(rows) && rows.some((row) => row.includes("Section 3")));
       assert.deepEqual((await state(frame)).chains.map((c) => [c.from, c.to]), [["vesktut", "vesksup"]]);
       assert.equal(await frame.evaluate(() => !!document.getElementById("resume")), false);
+      assert.equal(await statusLine(frame), "", "the line goes with the panel");
       assert.deepEqual(errors, []);
       await context.close();
     });
