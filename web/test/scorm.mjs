@@ -3,11 +3,12 @@
 // the unzipped package, in a frame. Section 1 is walked to its end by keys, the end and a
 // second walk after "Start again" follow in the same session, and the course frame is left:
 // an LMS whose server takes 2.5 s to answer each commit records all of it, every call
-// answered without an error. A second load with sections done shows the resume panel and
-// goes on with the next section; a course the LMS holds as completed stays completed; an API
-// that answers "false" or values that are no text leaves the walk as it was, with the
-// status line; a package without an LMS says so, one in a window of its own finds it through
-// its opener; a 5 s Initialize never delays the first frame.
+// answered without an error. A second load with sections done shows the resume panel (a
+// screen reader told of it through the page's status) and goes on with the next section; a
+// course the LMS holds as completed stays completed; an API that answers "false" or values
+// that are no text leaves the walk as it was, with the status line; a package without an LMS says so, one in a window of its own finds it through
+// its opener; a 5 s Initialize never delays the first frame. The panel and the status lines
+// fit phones and a tablet, the longer line every touch size, with nothing to scroll.
 //   VESK_SCORM_PACKAGES=build-web/scorm node --test web/test/scorm.mjs
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
