@@ -20,18 +20,23 @@ function element(tag, attributes, text) {
 }
 
 // Calls `choose(section)` once a choice is made: the section to go to, or 0 for the title
-// screen; null without sections done, else the panel (which the page may take away). It goes
-// after `settings`, so the settings stay first; the keys give way to it (page.css). The
-// screen keeps the focus: its keys go on working the title screen.
-export function offerResume(done, choose, settings = document.getElementById("settings")) {
+// screen; null without sections done, else the offer, whose `remove()` takes the panel away
+// (the page calls it when the trainee went on). The panel goes after `settings`, so the
+// settings stay first; the keys give way to it (page.css). The screen keeps the focus: its
+// keys go on working the title screen. A screen reader hears of the panel through `told`, a
+// line of the page's status, which was there before the panel came (a live region that comes
+// with its text is not read).
+export function offerResume(done, choose, settings = document.getElementById("settings"), told = document.getElementById("resume-status")) {
   if (!done) return null;
-  const panel = element("section", { id: "resume", "aria-labelledby": "resume-heading", "aria-live": "polite" });
+  const panel = element("section", { id: "resume", "aria-labelledby": "resume-heading" });
   panel.append(element("h2", { id: "resume-heading" }, "Your progress"));
   const list = element("ul", {});
+  const sectionsDone = [];
   let next = 0;
   for (let s = 1; s <= SECTIONS; ++s) {
     const finished = sectionDone(done, s);
-    if (!finished && !next) next = s;
+    if (finished) sectionsDone.push(s);
+    else if (!next) next = s;
     list.append(element("li", { class: finished ? "done" : "" }, `${s}. ${NAMES[s - 1]}: ${finished ? "done" : "not done"}`));
   }
   panel.append(list);
@@ -39,14 +44,22 @@ export function offerResume(done, choose, settings = document.getElementById("se
   if (next) choices.push([`Go to section ${next}`, next]);
   else panel.append(element("p", {}, "All four sections are done."));
   choices.push(["Go on at the title", 0]);
+  const offer = {
+    remove() {
+      panel.remove();
+      told.textContent = "";
+    },
+  };
   for (const [label, section] of choices) {
     const button = element("button", { type: "button" }, label);
     button.addEventListener("click", () => {
-      panel.remove();
+      offer.remove();
       choose(section);
     });
     panel.append(button);
   }
   settings.after(panel);
-  return panel;
+  const summary = next ? `${sectionsDone.length > 1 ? "sections" : "section"} ${sectionsDone.join(", ")} done` : "all four sections done";
+  told.textContent = `Your progress, beside the screen: ${summary}. ${choices.map(([label]) => label).join(", or ")}.`;
+  return offer;
 }

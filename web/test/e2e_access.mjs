@@ -8,22 +8,21 @@
 //   VESK_WEB_SITE=build-web/site node --test web/test/e2e_access.mjs
 import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { serve } from "../serve.mjs";
 import { openBrowser, PAGES_AT_ONCE, patient } from "./browser.mjs";
-import { enterUntil, expectAt, screen as screenText, shows, state, waitFor } from "./page_reading.mjs";
+import { axeViolations, enterUntil, expectAt, screen as screenText, shows, state, waitFor } from "./page_reading.mjs";
 import { countTimers } from "./timer_counts.mjs";
+import { TOUCH_SIZES } from "./touch_sizes.mjs";
 
 const site = resolve(process.env.VESK_WEB_SITE || "build-web/site");
 const TITLE_PROMPT = "Press the <SPACE BAR> to begin or <F2> for the main menu:";
 const MENU_PROMPT = "Press a menu choice or <ESC> to exit the program:";
 const SIGN_REQUEST = " Press the SIGN key on your numeric  ";
 const CLOSING = " This concludes the overview of the OID and the one-minute screen. ";
-const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 let browser;
 before(async () => {
@@ -153,26 +152,6 @@ describe("the page for every trainee", { concurrency: PAGES_AT_ONCE }, () => {
     await context.close();
   });
 
-  // Phones as their browsers leave them (the bars take part of the screen), a tablet:
-  // [viewport, the least width and height of a key, the typing keys fit beside the screen]
-  const FINGERS = [
-    [{ width: 390, height: 844 }, 44, 44, true],
-    [{ width: 768, height: 1024 }, 44, 44, true],
-    [{ width: 360, height: 640 }, 44, 44, false],
-    [{ width: 375, height: 667 }, 44, 44, false],
-    [{ width: 390, height: 664 }, 44, 44, false],
-    [{ width: 390, height: 750 }, 44, 44, false],
-    [{ width: 412, height: 780 }, 44, 44, false],
-    [{ width: 844, height: 390 }, 24, 36, true],
-    [{ width: 844, height: 340 }, 24, 36, true],
-    [{ width: 800, height: 360 }, 24, 36, true],
-    [{ width: 740, height: 360 }, 24, 36, true],
-    [{ width: 800, height: 300 }, 24, 36, true],
-    [{ width: 667, height: 320 }, 24, 36, true],
-    [{ width: 640, height: 360 }, 24, 36, false],
-    [{ width: 568, height: 320 }, 24, 36, false],
-    [{ width: 560, height: 320 }, 24, 36, false],
-  ];
   // The keys shown, their sizes and places, and the page's own size.
   const layout = (page) =>
     page.evaluate(() => ({
@@ -180,7 +159,7 @@ describe("the page for every trainee", { concurrency: PAGES_AT_ONCE }, () => {
       screen: document.getElementById("screen").getBoundingClientRect().toJSON(),
       page: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight],
     }));
-  for (const [viewport, width, height, allFit] of FINGERS) {
+  for (const [viewport, width, height, allFit] of TOUCH_SIZES) {
     const size = `${viewport.width}x${viewport.height}`;
     test(`a touch screen of ${size}: every key a finger's size beside or below a readable screen, nothing to scroll`, async () => {
       const { context, page, errors } = await openPage({ viewport, hasTouch: true, isMobile: true });
@@ -499,13 +478,7 @@ describe("the page for every trainee", { concurrency: PAGES_AT_ONCE }, () => {
     const { context, page, errors } = await openPage();
     await waitFor(page, "the title prompt", shows(23, 2, TITLE_PROMPT));
     await page.click("#screen-reader"); // the screen's text copy is part of the page too
-    await page.evaluate(AXE);
-    const violations = (where) =>
-      page.evaluate(async (at) => {
-        const every = window.axe.getRules().map((rule) => rule.ruleId);
-        const { violations: found } = await window.axe.run(document, { runOnly: { type: "rule", values: every } });
-        return found.map((v) => `${at}: ${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-      }, where);
+    const violations = (where) => axeViolations(page, where);
     const found = await violations("the title");
     await page.focus("#screen");
     await page.keyboard.press("F2");

@@ -1,7 +1,9 @@
 // Reading the tutorial's page in the end-to-end tests: the text screen and the
-// page's state through its test hooks, waits for what the screen shows, and the
-// walk through ENTER prompts.
+// page's state through its test hooks, waits for what the screen shows, the
+// walk through ENTER prompts, and axe-core's accessibility rules.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { patient } from "./browser.mjs";
 
 export const screen = (page) => page.evaluate(() => window.veskScreenText());
@@ -38,4 +40,15 @@ export async function enterUntil(page, pressEnter, what, done, maxPresses) {
     await waitFor(page, "the screen to answer Enter", (r) => r.slice(2).join("\n") !== pressed);
   }
   assert.fail(`${what} not reached after ${maxPresses} Enter presses`);
+}
+
+// axe-core with every rule on the page (or frame) as it is now: a line for each violation,
+// `where` first.
+export async function axeViolations(page, where) {
+  if (!(await page.evaluate(() => !!window.axe))) await page.evaluate(readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8"));
+  return page.evaluate(async (at) => {
+    const every = window.axe.getRules().map((rule) => rule.ruleId);
+    const { violations } = await window.axe.run(document, { runOnly: { type: "rule", values: every } });
+    return violations.map((v) => `${at}: ${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  }, where);
 }

@@ -3,11 +3,12 @@
 // the unzipped package, in a frame. Section 1 is walked to its end by keys, the end and a
 // second walk after "Start again" follow in the same session, and the course frame is left:
 // an LMS whose server takes 2.5 s to answer each commit records all of it, every call
-// answered without an error. A second load with sections done shows the resume panel and
-// goes on with the next section; a course the LMS holds as completed stays completed; an API
-// that answers "false" or values that are no text leaves the walk as it was, with the
-// status line; a package without an LMS says so, one in a window of its own finds it through
-// its opener; a 5 s Initialize never delays the first frame.
+// answered without an error. A second load with sections done shows the resume panel (a
+// screen reader told of it through the page's status) and goes on with the next section; a
+// course the LMS holds as completed stays completed; an API that answers "false" or values
+// that are no text leaves the walk as it was, with the status line; a package without an LMS says so, one in a window of its own finds it through
+// its opener; a 5 s Initialize never delays the first frame. The panel and the status lines
+// fit phones and a tablet, the longer line every touch size, with nothing to scroll.
 //   VESK_SCORM_PACKAGES=build-web/scorm node --test web/test/scorm.mjs
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -18,7 +19,8 @@ import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
 import { NOT_RECORDED, NO_LMS_FOUND } from "../scorm.js";
 import { openBrowser, PAGES_AT_ONCE, patient } from "./browser.mjs";
-import { screen, shows, state, waitFor } from "./page_reading.mjs";
+import { axeViolations, screen, shows, state, waitFor } from "./page_reading.mjs";
+import { TOUCH_SIZES } from "./touch_sizes.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const packages = resolve(process.env.VESK_SCORM_PACKAGES || "build-web/scorm");
@@ -70,6 +72,10 @@ const query = (parameters) => new URLSearchParams(parameters).toString();
 // `server.received`.
 async function openCourse(edition, parameters = {}, contextOptions = {}, server = null) {
   const context = await browser.newContext(contextOptions);
+  // Each page's live regions as its HTML has them, before its scripts run.
+  await context.addInitScript(() =>
+    document.addEventListener("readystatechange", () => (window.liveAtLoad = [...document.querySelectorAll("[aria-live], [role=status]")]), { once: true }),
+  );
   if (server) {
     server.received = [];
     await context.route("**/commit", async (route) => {
@@ -124,20 +130,26 @@ async function walkSection1(page, frame) {
 
 const statusLine = (frame) => frame.evaluate(() => document.getElementById("status").textContent);
 
-// The frame's page as laid out: whether it scrolls, where the parts end, the lines of the status.
+// The frame's page as laid out: whether it scrolls, where the parts end, the lines of the status
+// and whether all of them are inside the viewport.
 const layout = (frame) =>
   frame.evaluate(() => {
     const bottom = (id) => document.getElementById(id).getBoundingClientRect().bottom;
     // The lines the learning system's text takes: one rectangle a line of its text node.
     const status = document.createRange();
     status.selectNodeContents(document.getElementById("learning-status").firstChild ?? document.createTextNode(""));
+    const lines = [...status.getClientRects()];
     return {
       scrolls: document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth,
       height: innerHeight,
       bottoms: Object.fromEntries(["screen", "settings", "resume", "status"].filter((id) => document.getElementById(id)).map((id) => [id, bottom(id)])),
-      statusLines: status.getClientRects().length,
+      statusLines: lines.length,
+      statusShown: lines.every((r) => r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight),
     };
   });
+
+// Three frames: the typing keys' fold, tried a frame after the keys' space changed, is done.
+const settled = (frame) => frame.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(done)))));
 
 const TOUCH_LAYOUTS = [
   ["a phone upright", { width: 390, height: 844 }],
@@ -153,10 +165,25 @@ const leave = (page) => page.evaluate(() => (document.getElementById("sco").src 
 // (any text for GetValue) or an error code after it.
 const failedCalls = (log) => log.filter((c) => c.error !== "0" || (!/GetValue$/.test(c.method) && c.answer !== "true"));
 
+// The live region (its role and politeness) that holds the text `name` in Chromium's
+// accessibility tree of the course's frame, as a screen reader gets it; null where none does.
+async function liveRegionOf(page, name) {
+  const cdp = await page.context().newCDPSession(page);
+  const { frameTree } = await cdp.send("Page.getFrameTree");
+  const { nodes } = await cdp.send("Accessibility.getFullAXTree", { frameId: frameTree.childFrames[0].frame.id });
+  await cdp.detach();
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const live = (n) => n.properties?.find((p) => p.name === "live")?.value.value;
+  for (let n = nodes.find((m) => m.role?.value === "StaticText" && m.name?.value === name); n; n = byId.get(n.parentId)) {
+    if (live(n)) return `${n.role.value} ${live(n)}`;
+  }
+  return null;
+}
+
 const firstFrame = (frame) => frame.waitForFunction(() => window.veskState().firstFrameMs).then((ms) => ms.jsonValue());
 
 describe("the SCORM packages in a learning system", { concurrency: PAGES_AT_ONCE }, () => {
-  test("the resume panel and the status lines fit a phone, upright and sideways, and a tablet", async () => {
+  test("the resume panel and the status lines fit a phone upright and sideways and a tablet, the longer line every touch size", async () => {
     const earlier = JSON.stringify({ "cmi.suspend_data": "done:1", "cmi.location": "2" });
     for (const [what, viewport] of TOUCH_LAYOUTS) {
       const options = { viewport, hasTouch: true, isMobile: true };
@@ -172,20 +199,32 @@ describe("the SCORM packages in a learning system", { concurrency: PAGES_AT_ONCE
         assert.equal(await frame.evaluate(() => document.activeElement.id), "screen", `${what}: the switch is the Tab stop after the screen`);
         await context.close();
       }
-      // The longer line of a package without an LMS takes two lines of a phone; held sideways,
-      // below the typing keys, its second line does not fit (left to the page's layout).
-      const lines = [["a failing LMS's line", (contextOptions) => openCourse("2004", { answers: "false" }, contextOptions), 1]];
-      if (viewport.width < viewport.height) lines.push(["the line of a package without an LMS", (contextOptions) => openAlone("2004", contextOptions), 2]);
-      for (const [line, open, most] of lines) {
-        const { context, frame } = await open(options);
-        await firstFrame(frame);
-        const { scrolls, height, bottoms, statusLines } = await layout(frame);
-        assert.equal(scrolls, false, `${what}: the page does not scroll with ${line}`);
-        assert.ok(statusLines <= most, `${what}: ${line} takes ${statusLines} lines`);
-        assert.ok(bottoms.status <= height, `${what}: ${line} ends at ${bottoms.status}, below ${height}`);
-        await context.close();
-      }
+      const { context, frame } = await openCourse("2004", { answers: "false" }, options);
+      await firstFrame(frame);
+      const { scrolls, height, bottoms, statusLines } = await layout(frame);
+      assert.equal(scrolls, false, `${what}: the page does not scroll with a failing LMS's line`);
+      assert.equal(statusLines, 1, `${what}: a failing LMS's line`);
+      assert.ok(bottoms.status <= height, `${what}: a failing LMS's line ends at ${bottoms.status}, below ${height}`);
+      await context.close();
     }
+    // The longer line of a package without an LMS, at every touch size the page is laid out
+    // for, with the typing keys as they come and switched.
+    await Promise.all(
+      TOUCH_SIZES.map(async ([viewport]) => {
+        const { context, frame } = await openAlone("2004", { viewport, hasTouch: true, isMobile: true });
+        await firstFrame(frame);
+        for (const switched of [false, true]) {
+          if (switched) await frame.locator("#show-typing").tap();
+          await settled(frame);
+          const what = `${viewport.width}x${viewport.height}, the typing keys ${(await frame.$eval("#typing", (t) => t.hidden)) ? "hidden" : "shown"}`;
+          const { scrolls, statusLines, statusShown } = await layout(frame);
+          assert.equal(await statusLine(frame), NO_LMS_FOUND, what);
+          assert.equal(scrolls, false, `${what}: the page does not scroll with the line of a package without an LMS`);
+          assert.ok(statusLines <= 2 && statusShown, `${what}: the line takes ${statusLines} lines, all shown: ${statusShown}`);
+        }
+        await context.close();
+      }),
+    );
   });
 
   for (const edition of Object.keys(EDITIONS)) {
@@ -231,13 +270,24 @@ describe("the SCORM packages in a learning system", { concurrency: PAGES_AT_ONCE
     });
 
     test(`SCORM ${edition}: sections done given back with a blank after them show the resume panel beside the title, and it goes on with the next section`, async () => {
-      const { context, frame, errors } = await openCourse(edition, { earlier: JSON.stringify({ "cmi.suspend_data": "done:1,2 " }) });
+      const { context, page, frame, errors } = await openCourse(edition, { earlier: JSON.stringify({ "cmi.suspend_data": "done:1,2 " }) });
       const panel = frame.locator("#resume");
       await panel.waitFor();
       const text = await panel.innerText();
       assert.match(text, /1\. VESK System Overview: done/);
       assert.match(text, /2\. The Operator Interface Device \(OID\) and the One-minute Screen: done/);
       assert.match(text, /3\. Issuing SPECI Reports, and Editing Observations: not done/);
+      // The screen keeps the focus; a screen reader is told of the panel by a line in a live
+      // region that the page had before the panel came (one that comes with its text is not read).
+      assert.equal(await frame.evaluate(() => document.activeElement.id), "screen");
+      const told = "Your progress, beside the screen: sections 1, 2 done. Go to section 3, or Go on at the title.";
+      assert.equal(await liveRegionOf(page, told), "status polite");
+      const inRegionAtLoad = (line) => {
+        const holder = [...document.querySelectorAll("body *")].find((e) => !e.childElementCount && e.textContent === line);
+        return window.liveAtLoad.some((region) => region.contains(holder));
+      };
+      assert.equal(await frame.evaluate(inRegionAtLoad, told), true, "the line is in a live region of the page as loaded");
+      assert.deepEqual(await axeViolations(frame, "the resume panel"), []);
       await waitFor(frame, "the title screen beside the panel", shows(23, 2, "Press the <SPACE BAR> to begin"));
       await panel.getByRole("button", { name: "Go to section 3" }).click();
       // F2 and "3" in the main menu, then section 3 in vesksup draws over it.
@@ -245,6 +295,7 @@ describe("the SCORM packages in a learning system", { concurrency: PAGES_AT_ONCE
       await waitFor(frame, "section 3 in vesksup", (rows, s) => s.program === "vesksup" && !inMenu(rows) && rows.some((row) => row.includes("Section 3")));
       assert.deepEqual((await state(frame)).chains.map((c) => [c.from, c.to]), [["vesktut", "vesksup"]]);
       assert.equal(await frame.evaluate(() => !!document.getElementById("resume")), false);
+      assert.equal(await statusLine(frame), "", "the line goes with the panel");
       assert.deepEqual(errors, []);
       await context.close();
     });
