@@ -354,44 +354,67 @@ TEST(TerminalHost, ColoursOfTheTerminalsPaletteTakeItsShortCodes) {
   EXPECT_NE(out.find("\x1b[32mC"), std::string::npos);
 }
 
-// The program's own restore once its host was killed: the answers still on their way to the host's queries
-// are read (the program asks for the device attributes and waits for them), not left for the shell.
-TEST(TerminalRestore, ProgramReadsTheAnswersStillOut) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_TRUE(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
-  const std::string slave = ptsname(master);
-  const int shell_side = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  const pid_t program = fork();
-  if (program == 0) {
-    setsid();
-    const int tty = open(slave.c_str(), O_RDWR);  // becomes the controlling terminal, this the foreground
-    termios modes{};
-    tcgetattr(tty, &modes);
-    host::terminal::TerminalRestore restore;
-    restore.save(modes, "\x1b[?1049l");
-    host::terminal::restore_after_host(restore);
-    _exit(0);
-  }
-  std::string out;
-  const Steady::time_point end = Steady::now() + std::chrono::milliseconds(patience_ms);
-  while (out.find("\x1b[c") == std::string::npos && Steady::now() < end) {
-    pollfd fd{master, POLLIN, 0};
-    char buffer[256];
-    if (poll(&fd, 1, 50) > 0 && (fd.revents & POLLIN)) {
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+// The program's own restore once its host was killed, in the foreground (the terminal still the program's) and
+// in the background (the shell took it back, with modes of its own): the host's modes switched off either way;
+// the modes put back, what was unread dropped and the line written only in the foreground; no question asked.
+TEST(TerminalRestore, ProgramRestoresOnlyATerminalStillItsOwn) {
+  for (const bool foreground : {true, false}) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_TRUE(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
+    const std::string slave = ptsname(master);
+    const int shell_side = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    termios found{};
+    tcgetattr(shell_side, &found);
+    ASSERT_EQ(write(master, "x", 1), 1);  // typed, unread
+    const pid_t session = fork();
+    if (session == 0) {
+      setsid();
+      const int tty = open(slave.c_str(), O_RDWR);  // becomes the controlling terminal, this the foreground
+      host::terminal::TerminalRestore restore;
+      restore.save(found, "\x1b[?1049l");
+      termios shells = found;  // as readline has them
+      shells.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+      tcsetattr(tty, TCSANOW, &shells);
+      const pid_t program = fork();
+      if (program == 0) {
+        if (!foreground) setpgid(0, 0);  // a process group of its own, which is not the foreground
+        host::terminal::restore_after_host(restore);
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(program, &status, 0);
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 3);
     }
+    int status = 0;
+    std::string out;
+    for (;;) {
+      pollfd fd{master, POLLIN, 0};
+      char buffer[256];
+      if (poll(&fd, 1, 50) > 0 && (fd.revents & POLLIN)) {
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+      } else if (waitpid(session, &status, WNOHANG) == session) {
+        break;
+      }
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program stopped or failed: " << status;
+    EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "the host's modes were left on: " << foreground;
+    EXPECT_EQ(out.find("\x1b[c"), std::string::npos) << "a question was asked";
+    termios now{};
+    tcgetattr(shell_side, &now);
+    const bool said = out.find("the terminal has been restored") != std::string::npos;
+    if (foreground) {
+      EXPECT_EQ(now.c_lflag & (ICANON | ECHO), found.c_lflag & (ICANON | ECHO)) << "the modes were not put back";
+      EXPECT_TRUE(said);
+      EXPECT_EQ(unread(shell_side), "") << "what was typed for the tutorial went to the shell";
+    } else {
+      EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0U) << "the shell's modes were changed from the background";
+      EXPECT_FALSE(said) << "a line written over the shell's prompt";
+      EXPECT_EQ(unread(shell_side), "x") << "the shell's input was dropped";
+    }
+    close(shell_side);
+    close(master);
   }
-  EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "the terminal was not put back";
-  // The answer to a query of the host's, late, and then the program's.
-  ASSERT_EQ(write(master, "\x1b[?0u", 6), 6);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_EQ(write(master, "\x1b[?62c", 7), 7);
-  int status = 0;
-  waitpid(program, &status, 0);
-  EXPECT_EQ(unread(shell_side), "");
-  close(shell_side);
-  close(master);
 }
 
 }  // namespace

@@ -36,10 +36,11 @@ struct TerminalRestore {
   void clear() { leave_length.store(0, std::memory_order_release); }
 };
 
-// The program, once the host is gone: puts the terminal back as `restore` says and tells so in one line. The
-// answers to queries the host sent may still be on their way: while the terminal is still its own, it asks for
-// the device attributes, which the terminal answers after every earlier query, and drops what comes before.
-// Does nothing when there is nothing to restore (the host had no terminal, or restored it).
+// The program, once the host is gone: switches off what the host switched on (as `restore` says), and while the
+// terminal is still the program's (its process group in the foreground) puts the modes back, drops what was
+// typed or answered unread, and tells so in one line. Once the shell has the terminal back, its modes and its
+// command line are left alone. Asks the terminal nothing. Does nothing when there is nothing to restore (the
+// host had no terminal, or restored it).
 void restore_after_host(TerminalRestore& restore);
 
 }  // namespace host::terminal
