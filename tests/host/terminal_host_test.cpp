@@ -302,28 +302,35 @@ TEST(TerminalHost, OtherTerminalsAreNotAskedAboutModifyOtherKeys) {
 }
 
 // Answers that come only as the program ends are read before the terminal is handed back, however they are
-// split; with no answer at all the host gives up after a short wait.
+// split and however long the line takes to bring them (a distant line: the first after 350 ms, the last 250 ms
+// later); with no answer at all the host gives up after its silent wait.
 TEST(TerminalHost, LeavingReadsTheAnswersStillOut) {
-  for (const bool answers : {true, false}) {
+  using host::terminal::AnswerDeadline;
+  struct Case {
+    int first_ms, rest_ms;  // -1: no answer
+  };
+  for (const Case c : {Case{60, 40}, Case{350, 250}, Case{-1, 0}}) {
     PtyHost pty;
     ASSERT_TRUE(pty.started());
     ASSERT_TRUE(pty.await_output(queries));
+    const Steady::time_point asked = Steady::now();
     std::thread late([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(60));
-      if (!answers) return;
+      if (c.first_ms < 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.first_ms));
       pty.type("\x1b[?0u\x1b[?6");
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.rest_ms));
       pty.type("2;22c");
     });
-    const Steady::time_point from = Steady::now();
     pty.finish();
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - from).count();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - asked).count();
     late.join();
-    EXPECT_EQ(pty.unread_input(), "") << "answers left for the shell (" << answers << ")";
-    if (answers) {
-      EXPECT_GE(took, 90) << "it did not wait for the answer";
+    EXPECT_EQ(pty.unread_input(), "") << "answers left for the shell (" << c.first_ms << ")";
+    if (c.first_ms >= 0) {
+      EXPECT_GE(took, c.first_ms + c.rest_ms) << "it did not wait for the answer";
+    } else {
+      EXPECT_GE(took, AnswerDeadline::silent_wait_ms.count() - 100);
+      EXPECT_LT(took, AnswerDeadline::silent_wait_ms.count() + 400);
     }
-    EXPECT_LT(took, host::terminal::answer_wait_ms + 400) << answers;
   }
 }
 

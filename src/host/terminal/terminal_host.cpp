@@ -170,6 +170,7 @@ class TerminalHost {
           features_.tells_palette && (depth_ == ColourDepth::rgb24 || depth_ == ColourDepth::indexed256);
       out += identity_queries(std::getenv("TERM"), palette);
       answers_awaited_ = 1;
+      answer_deadline_.asked(Steady::now());
     }
     queried_ = true;
     tty_.write_all(out);
@@ -184,7 +185,7 @@ class TerminalHost {
     entered_ = false;
     tty_.write_all(leave_sequence(key_reports_, modify_level_));
     if (answers_awaited_ > 0 && !tty_gone_) {
-      read_answers(tty_.fd(), answer_wait_ms, [&](const TerminalReply& reply) {
+      read_answers(tty_.fd(), answer_deadline_, [&](const TerminalReply& reply) {
         take_reply(reply);
         return answers_awaited_ == 0;
       });
@@ -262,7 +263,10 @@ class TerminalHost {
       if (is_cursor_movement(event) && awaiting_keypad_digit()) keypad_hint_ = true;
       send_event(session_.socket, event);
     }
-    for (const TerminalReply& reply : parsed.replies) take_reply(reply);
+    for (const TerminalReply& reply : parsed.replies) {
+      answer_deadline_.answered(Steady::now());
+      take_reply(reply);
+    }
     suspend_asked_ = suspend_asked_ || parsed.suspend;
     pending_.erase(0, parsed.used);
   }
@@ -297,6 +301,7 @@ class TerminalHost {
         if (named_xterm_ && !protocol_offered_ && !modify_asked_ && entered_) {
           modify_asked_ = true;
           answers_awaited_ = 1;
+          answer_deadline_.asked(Steady::now());
           tty_.write_all(modify_other_keys_query());
           break;
         }
@@ -395,6 +400,7 @@ class TerminalHost {
   bool queried_ = false;               // the capability queries went out
   bool decided_ = false;               // their answers are in
   int answers_awaited_ = 0;            // device attributes asked for and not yet answered
+  AnswerDeadline answer_deadline_;     // until when they are waited for on leaving
   bool named_xterm_ = false;           // XTVERSION named xterm
   bool modify_asked_ = false;          // its modifyOtherKeys was asked about
   bool protocol_offered_ = false;      // the keyboard protocol answered

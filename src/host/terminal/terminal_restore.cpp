@@ -35,12 +35,25 @@ void on_background_change(int) {}
 
 }  // namespace
 
-bool read_answers(int fd, int wait_ms, const std::function<bool(const TerminalReply&)>& take) {
+void AnswerDeadline::asked(Steady::time_point at) { asked_at_ = at; }
+
+void AnswerDeadline::answered(Steady::time_point at) {
+  if (!answered_at_ && asked_at_) round_trip_ = at - *asked_at_;
+  answered_at_ = at;
+}
+
+AnswerDeadline::Steady::time_point AnswerDeadline::deadline() const {
+  const Steady::time_point asked = asked_at_.value_or(Steady::time_point{});
+  if (!answered_at_) return asked + silent_wait_ms;
+  const Steady::duration gap = std::max<Steady::duration>(answer_gap_ms, 2 * round_trip_);
+  return std::max(asked, *answered_at_) + gap;
+}
+
+bool read_answers(int fd, AnswerDeadline& wait, const std::function<bool(const TerminalReply&)>& take) {
   using Steady = std::chrono::steady_clock;
-  const Steady::time_point until = Steady::now() + std::chrono::milliseconds(wait_ms);
   std::string pending;
   for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Steady::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(wait.deadline() - Steady::now()).count();
     pollfd in{fd, POLLIN, 0};
     const int ready = left > 0 ? poll(&in, 1, static_cast<int>(left)) : 0;
     if (ready < 0 && errno == EINTR) continue;
@@ -51,8 +64,10 @@ bool read_answers(int fd, int wait_ms, const std::function<bool(const TerminalRe
     pending.append(buffer, static_cast<std::size_t>(n));
     const ParsedInput parsed = parse_input(pending, false);
     pending.erase(0, parsed.used);
-    for (const TerminalReply& reply : parsed.replies)
+    for (const TerminalReply& reply : parsed.replies) {
+      wait.answered(Steady::now());
       if (take(reply)) return true;
+    }
   }
 }
 

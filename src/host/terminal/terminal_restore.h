@@ -9,21 +9,40 @@
 #include <termios.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "host/terminal/input_parser.h"
 
 namespace host::terminal {
 
-// How long leaving waits for the answers to the queries still out; a terminal that has not answered by then
-// is taken never to.
-inline constexpr int answer_wait_ms = 200;
+// How long the answers to queries are waited for. A terminal answers all of them at once, as it reads them, so
+// the first answer measures the line's round trip, and the rest follow as fast as the line carries them: after
+// an answer the wait goes on while the line could still be bringing more (twice the round trip, at least
+// answer_gap_ms). Before any answer the line's round trip is unknown, and the wait is silent_wait_ms from the
+// asking (a terminal that answers nothing costs that much once, when the program ends that early).
+class AnswerDeadline {
+ public:
+  using Steady = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds answer_gap_ms{200};
+  static constexpr std::chrono::milliseconds silent_wait_ms{1500};
 
-// Reads the terminal `fd` (in raw mode) for the answers to queries, passing each to `take` until it returns
-// true or `wait_ms` have passed; keys that come meanwhile are dropped. False when it gave up waiting.
-bool read_answers(int fd, int wait_ms, const std::function<bool(const TerminalReply&)>& take);
+  void asked(Steady::time_point at);     // queries went out
+  void answered(Steady::time_point at);  // an answer came in
+  Steady::time_point deadline() const;
+
+ private:
+  std::optional<Steady::time_point> asked_at_, answered_at_;
+  Steady::duration round_trip_{};
+};
+
+// Reads the terminal `fd` (in raw mode) for the answers to queries, passing each to `take` (and telling `wait` of
+// it) until `take` returns true or `wait`'s deadline passes; keys that come meanwhile are dropped. False when it
+// gave up waiting.
+bool read_answers(int fd, AnswerDeadline& wait, const std::function<bool(const TerminalReply&)>& take);
 
 struct TerminalRestore {
   std::atomic<std::uint32_t> leave_length{0};  // bytes of `leave`; 0: nothing to restore
