@@ -183,19 +183,19 @@ bool is_keypad(const std::optional<InputEvent>& event, char code) {
   return event && event->kind == InputEvent::Kind::keypad && event->code == code;
 }
 
-// The name, the keyboard protocol, the 16 colours of the palette (asked of a terminal with 24-bit colour) and
-// the device attributes.
+// The name, the keyboard protocol, the 16 colours of the palette (asked of a terminal with 24-bit colour), the
+// cursor style and the device attributes.
 const std::string queries = [] {
   std::string q = "\x1b[>0q\x1b[?u";
   for (int i = 0; i < 16; ++i) q += "\x1b]4;" + std::to_string(i) + ";?\x1b\\";
-  return q + "\x1b[c";
+  return q + "\x1bP$q q\x1b\\\x1b[c";
 }();
 
 TEST(TerminalHost, TerminalWithTheKeyboardProtocol) {
   PtyHost pty;
   ASSERT_TRUE(pty.started());
   ASSERT_TRUE(pty.await_output(queries));
-  pty.type("\x1b[?0u\x1b[?62;22c");
+  pty.type("\x1bP>|kitty(0.26.5)\x1b\\\x1b[?0u\x1b[?62;22c");
   ASSERT_TRUE(pty.await_output("\x1b[>13u")) << "the protocol was not switched on";
   EXPECT_NE(pty.restore_sequence().find("\x1b[<u"), std::string::npos) << "a killed host would leave it on";
   EXPECT_NE(pty.restore_sequence().find("\x1b[?1049l"), std::string::npos);
@@ -269,6 +269,36 @@ TEST(TerminalHost, TerminalWithoutKeyboardReports) {
   EXPECT_EQ(out.find("\x1b[>13u"), std::string::npos);
   EXPECT_EQ(out.find("\x1b[>4;"), std::string::npos);
   EXPECT_EQ(out.find("\x1b[<u"), std::string::npos);
+}
+
+// The title and the cursor's shape are set only where they can be given back: the title where the terminal
+// named itself one with a title stack, the shape where it told its cursor style, which leaving puts back.
+TEST(TerminalHost, TitleAndCursorShapeOnlyWhereTheyCanBeGivenBack) {
+  for (const bool told : {true, false}) {
+    PtyHost pty;
+    ASSERT_TRUE(pty.started());
+    ASSERT_TRUE(pty.await_output(queries));
+    pty.type(told ? "\x1bP>|XTerm(379)\x1b\\\x1bP1$r2 q\x1b\\\x1b[?62;22c\x1b[>4;0m\x1b[?62;22c" : "\x1b[?1;2c");
+    if (told) {
+      ASSERT_TRUE(pty.await_output("\x1b[22;0t"));
+      EXPECT_NE(pty.restore_sequence().find("\x1b[2 q"), std::string::npos) << "a killed host would leave the shape";
+    }
+    pty.video().cursor = console::Cursor{1, 1, true, 0, 13};
+    pty.frame();
+    ASSERT_TRUE(pty.await_output("\x1b[?25h"));
+    const std::string out = pty.finish();
+    const std::size_t leave = out.rfind("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    if (told) {
+      EXPECT_NE(out.find("\x1b]2;VESK Tutorial"), std::string::npos);
+      EXPECT_NE(out.find("\x1b[1 q"), std::string::npos) << "the cursor's shape was not set";
+      EXPECT_NE(out.rfind("\x1b[2 q", leave), std::string::npos) << "the cursor's style was not put back";
+      EXPECT_NE(out.find("\x1b[23;0t", leave), std::string::npos) << "the title was not given back";
+    } else {
+      for (const char* unwanted : {"\x1b]2;", "\x1b[22;0t", "\x1b[23;0t", "\x1b[1 q", "\x1b[0 q"})
+        EXPECT_EQ(out.find(unwanted), std::string::npos) << "sent " << unwanted + 1;
+    }
+  }
 }
 
 // xterm's modifyOtherKeys, asked about only once the terminal named itself xterm: on, and back to its level on

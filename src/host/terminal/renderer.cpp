@@ -452,7 +452,7 @@ std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
     // underline; blinking unless told to stay steady.
     const CursorLines lines = cursor_lines(vm.cursor);
     const bool block = lines.last - lines.first + 1 >= console::glyph_height / 2;
-    if (cursor_block_ != block) {
+    if (shape_cursor_ && cursor_block_ != block) {
       out += block ? (steady_cursor_ ? "\x1b[2 q" : "\x1b[1 q") : (steady_cursor_ ? "\x1b[4 q" : "\x1b[3 q");
       cursor_block_ = block;
     }

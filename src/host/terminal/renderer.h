@@ -57,6 +57,11 @@ class Renderer {
   void set_size(int cols, int rows);
   // Entry `index` (0-15) of the terminal's palette is `rgb`, as the terminal told.
   void learn_colour(int index, std::uint32_t rgb);
+  // Whether the cursor's shape (block or underline) is set; where it is not, the terminal's own stays.
+  void shape_cursor(bool on) {
+    shape_cursor_ = on;
+    cursor_block_.reset();
+  }
   // The screen row shown on the terminal's first row: 1, or 2 while a 24-row terminal shows rows 2-25.
   int view_top() const { return top_ + 1; }
 
@@ -80,6 +85,7 @@ class Renderer {
 
   ColourDepth depth_;
   bool steady_cursor_;
+  bool shape_cursor_ = true;
   TerminalFeatures features_;
   Palette palette_;
   int cols_ = 0, term_rows_ = 0;   // the terminal's size; 0 = unknown

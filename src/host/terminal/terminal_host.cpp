@@ -123,7 +123,11 @@ class TerminalHost {
         tty_(tty),
         depth_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM"), entry)),
         features_(terminal_features(std::getenv)),
-        renderer_(depth_, session.settings.no_blink, features_) {}
+        renderer_(depth_, session.settings.no_blink, features_),
+        // VTE terminals say so only in the environment; they keep titles too.
+        keeps_titles_(std::getenv("VTE_VERSION") != nullptr) {
+    renderer_.shape_cursor(false);  // until the terminal tells the style to put back
+  }
 
   HostEnd run() {
     enter();
@@ -164,6 +168,8 @@ class TerminalHost {
     std::string out = enter_sequence();
     if (queried_) {
       out += key_reports_on(key_reports_);
+      if (keeps_titles_) out += title_push();
+      title_pushed_ = keeps_titles_;
     } else {
       // The palette's colours shorten the 24-bit and 256-colour codes of the colours it has.
       const bool palette =
@@ -183,7 +189,8 @@ class TerminalHost {
   void leave() {
     if (!entered_) return;
     entered_ = false;
-    tty_.write_all(leave_sequence(key_reports_, modify_level_));
+    tty_.write_all(leave_sequence(undo()));
+    title_pushed_ = false;
     if (answers_awaited_ > 0 && !tty_gone_) {
       read_answers(tty_.fd(), answer_deadline_, [&](const TerminalReply& reply) {
         take_reply(reply);
@@ -198,8 +205,10 @@ class TerminalHost {
   // Tells the program how to put the terminal back, should this host be killed.
   void save_restore() {
     if (session_.terminal_restore == nullptr) return;
-    session_.terminal_restore->save(tty_.saved_modes(), leave_sequence(key_reports_, modify_level_));
+    session_.terminal_restore->save(tty_.saved_modes(), leave_sequence(undo()));
   }
+
+  Leave undo() const { return Leave{key_reports_, modify_level_, cursor_style_, title_pushed_}; }
 
   // Sleeps until something needs doing and does it; returns a signal that arrived, else 0.
   int wait() {
@@ -285,6 +294,11 @@ class TerminalHost {
     switch (reply.kind) {
       case TerminalReply::Kind::terminal_version:
         named_xterm_ = reply.text.starts_with("XTerm(");
+        keeps_titles_ = keeps_titles_ || keeps_titles(reply.text);
+        break;
+      case TerminalReply::Kind::cursor_style:
+        cursor_style_ = reply.value;
+        renderer_.shape_cursor(true);
         break;
       case TerminalReply::Kind::keyboard_protocol:
         protocol_offered_ = true;
@@ -312,9 +326,12 @@ class TerminalHost {
           key_reports_ = KeyReports::modify_other_keys;
           modify_level_ = *modify_offered_;
         }
-        if (key_reports_ == KeyReports::plain || !entered_) break;
+        if (!entered_) break;
+        // The title only where it can be given back.
+        title_pushed_ = keeps_titles_;
         save_restore();
-        tty_.write_all(key_reports_on(key_reports_));
+        tty_.write_all(key_reports_on(key_reports_) + (keeps_titles_ ? title_push() : ""));
+        dirty_ = true;
         break;
     }
   }
@@ -341,7 +358,7 @@ class TerminalHost {
 
   void draw() {
     dirty_ = false;
-    if (title_flags_ != session_.vm.keyboard_flags) {
+    if (title_pushed_ && title_flags_ != session_.vm.keyboard_flags) {
       title_flags_ = session_.vm.keyboard_flags;
       tty_.write_all(title_sequence(*title_flags_));
     }
@@ -407,6 +424,9 @@ class TerminalHost {
   std::optional<int> modify_offered_;  // modifyOtherKeys answered, at this level
   KeyReports key_reports_ = KeyReports::plain;
   int modify_level_ = 0;                     // modifyOtherKeys as found, to go back to
+  std::optional<int> cursor_style_;          // the cursor's style as found, where the terminal told it
+  bool keeps_titles_;                        // the terminal has a title stack
+  bool title_pushed_ = false;                // the title as found is on it: the title shows the lock state
   std::optional<std::uint8_t> title_flags_;  // the lock state the title shows
   bool suspend_asked_ = false;               // Ctrl-Z came
   bool keypad_hint_ = false;                 // cursor keys came while a keypad key was awaited
