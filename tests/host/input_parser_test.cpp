@@ -348,8 +348,9 @@ TEST(TerminalInput, RecordedAnswersOfTerminalsGiveNoKeys) {
     int versions, protocols, colours, styles;
   };
   const Case cases[] = {
-      {"xterm", "\x1bP>|XTerm(379)\x1b\\" + palette("\x1b\\", false) + "\x1bP1$r2 q\x1b\\" +
-                    "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c\x1b[>4;0m\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+      {"xterm",
+       "\x1bP>|XTerm(379)\x1b\\" + palette("\x1b\\", false) + "\x1bP1$r2 q\x1b\\" +
+           "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c\x1b[>4;0m\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
        1, 0, 16, 1},
       {"kitty", "\x1bP>|kitty(0.26.5)\x1b\\\x1b[?0u" + palette("\x1b\\", true) + "\x1bP1$r1 q\x1b\\\x1b[?62;c", 1, 1,
        16, 1},

@@ -268,8 +268,8 @@ Sequence control_string(std::string_view s, bool settled) {
   if (s[1] == 'P' && body.starts_with(">|"))
     sequence.reply = TerminalReply{TerminalReply::Kind::terminal_version, 0, std::string(body.substr(2))};
   // xterm long said 0 for a valid request here, the others 1.
-  if (s[1] == 'P' && (body.starts_with("1$r") || body.starts_with("0$r")) && body.ends_with(" q") &&
-      body.size() > 5 && std::all_of(body.begin() + 3, body.end() - 2, [](char c) { return c >= '0' && c <= '9'; }))
+  if (s[1] == 'P' && (body.starts_with("1$r") || body.starts_with("0$r")) && body.ends_with(" q") && body.size() > 5 &&
+      std::all_of(body.begin() + 3, body.end() - 2, [](char c) { return c >= '0' && c <= '9'; }))
     sequence.reply = TerminalReply{TerminalReply::Kind::cursor_style, numbers(body.substr(3))[0], {}};
   if (s[1] == ']' && body.starts_with("4;")) {
     const std::string_view index = body.substr(2, body.find(';', 2) - 2);

@@ -40,9 +40,9 @@ std::string key_reports_on(KeyReports reports);
 // What there is to undo on leaving.
 struct Leave {
   KeyReports reports = KeyReports::plain;
-  int modify_level = 0;                // modifyOtherKeys' level as found
-  std::optional<int> cursor_style;     // the cursor's style as found, where it was told (and so may be changed)
-  bool title_pushed = false;           // the title was saved on the stack
+  int modify_level = 0;             // modifyOtherKeys' level as found
+  std::optional<int> cursor_style;  // the cursor's style as found, where it was told (and so may be changed)
+  bool title_pushed = false;        // the title was saved on the stack
 };
 // Undoes it all: the key reports (modifyOtherKeys back to its level), the picture cleared with the cursor at the
 // top (where the alternate screen is missing or off, the program's last screen is then written again as plain
