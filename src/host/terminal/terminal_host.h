@@ -8,8 +8,9 @@
 // the best (the progressive keyboard protocol, else modifyOtherKeys) once the
 // answers are in, without waiting for them. Where the terminal keeps a stack of
 // titles the title shows the tutorial's lock state; where it told its cursor's
-// style the cursor takes the screen's shape; both are given back. The terminal is restored whenever the host stops, and
-// around a suspension (Ctrl-Z stops the whole job); the program restores it from what the host left in the shared
+// style the cursor takes the screen's shape; both are given back. The terminal
+// is restored whenever the host stops, and around a suspension (Ctrl-Z stops the
+// whole job); the program restores it from what the host left in the shared
 // mapping when the host is killed outright.
 #pragma once
 
