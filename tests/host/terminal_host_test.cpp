@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "host/host_link.h"
@@ -42,7 +44,9 @@ std::string unread(int fd) {
 
 class PtyHost {
  public:
-  PtyHost() {
+  // `environment`: variables the host has besides TERM=xterm-256color and COLORTERM=truecolor.
+  explicit PtyHost(std::vector<std::pair<std::string, std::string>> environment = {})
+      : environment_(std::move(environment)) {
     std::optional<host::NewLink> made = host::create_link();
     if (!made) return;
     link_.emplace(std::move(*made));
@@ -151,6 +155,7 @@ class PtyHost {
     close(link_->program_socket);
     setenv("COLORTERM", "truecolor", 1);
     setenv("TERM", "xterm-256color", 1);
+    for (const auto& [name, value] : environment_) setenv(name.c_str(), value.c_str(), 1);
     host::Session session{
         link_->video.video(), link_->host_socket, -1, {}, 0, {}, {}, &link_->video.terminal_restore()};
     host::terminal::run(session);
@@ -168,6 +173,7 @@ class PtyHost {
     return true;
   }
 
+  std::vector<std::pair<std::string, std::string>> environment_;
   std::optional<host::NewLink> link_;
   int master_ = -1;
   int shell_side_ = -1;  // the terminal as the shell has it open
@@ -298,6 +304,28 @@ TEST(TerminalHost, TitleAndCursorShapeOnlyWhereTheyCanBeGivenBack) {
       for (const char* unwanted : {"\x1b]2;", "\x1b[22;0t", "\x1b[23;0t", "\x1b[1 q", "\x1b[0 q"})
         EXPECT_EQ(out.find(unwanted), std::string::npos) << "sent " << unwanted + 1;
     }
+  }
+}
+
+// In GNU screen (STY set; screen names itself to no query) no mouse reports, as screen holds a lone Esc back
+// while they are on, and the colours of the entry whatever COLORTERM says; a terminal that names itself (tmux
+// inside screen) keeps both. Nothing is drawn before the answers decide how.
+TEST(TerminalHost, GnuScreenGetsNoMouseReportsAndItsEntrysColours) {
+  for (const bool named : {false, true}) {
+    PtyHost pty(std::vector<std::pair<std::string, std::string>>{{"STY", "1234.pts-0.host"}});
+    ASSERT_TRUE(pty.started());
+    ASSERT_TRUE(pty.await_output("\x1b[c"));
+    pty.video().cells[0][0] = console::Cell{'A', 9, 1, 0};
+    pty.video().mouse.shown = 1;
+    pty.frame();
+    const std::string before = pty.output_after(100);
+    EXPECT_EQ(before.find('A'), std::string::npos) << "drawn before the answers came";
+    pty.type(named ? "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c" : "\x1b[?1;2c");
+    ASSERT_TRUE(pty.await_output("A"));
+    const std::string out = pty.output_after(50);
+    EXPECT_EQ(out.find("\x1b[?1003h") != std::string::npos, named) << named;
+    EXPECT_EQ(out.find("38;2;") != std::string::npos, named) << named;
+    pty.finish();
   }
 }
 

@@ -178,6 +178,11 @@ std::uint32_t terminal_colour(ColourDepth depth, std::uint32_t rgb) {
   return rgb;
 }
 
+bool gnu_screen(bool named, const std::function<const char*(const char*)>& environment) {
+  const char* term = environment("TERM");
+  return !named && (environment("STY") != nullptr || (term != nullptr && std::string_view(term).starts_with("screen")));
+}
+
 TerminalFeatures terminal_features(const std::function<const char*(const char*)>& environment) {
   TerminalFeatures features;
   const char* term_value = environment("TERM");
@@ -230,6 +235,13 @@ void Renderer::invalidate() {
   cursor_shown_.reset();
   cursor_block_.reset();
   mouse_reporting_.reset();
+}
+
+void Renderer::reconfigure(ColourDepth depth, TerminalFeatures features) {
+  depth_ = depth;
+  features_ = features;
+  composed_around_.reset();  // every cell's colours anew
+  invalidate();
 }
 
 void Renderer::learn_colour(int index, std::uint32_t rgb) {
@@ -429,7 +441,7 @@ std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
   painter_in_step_ = true;
   std::string out;
   const bool mouse = vm.mouse.shown != 0;
-  if (mouse_reporting_ != mouse) {
+  if (features_.mouse && mouse_reporting_ != mouse) {
     out += mouse ? mouse_on : mouse_off;
     mouse_reporting_ = mouse;
   }

@@ -42,6 +42,12 @@ std::uint32_t terminal_colour(ColourDepth depth, std::uint32_t rgb);
 // GNU screen, a real xterm and VTE terminals set). Unknown terminals get neither feature.
 TerminalFeatures terminal_features(const std::function<const char*(const char*)>& environment);
 
+// GNU screen runs the program: the terminal told no name (tmux, xterm and most others answer XTVERSION, screen
+// only the device attributes), and STY (set in screen's windows) or a screen TERM says screen is around. Neither
+// says it alone: tmux is often run with TERM screen, and a tmux inside screen, or screen inside tmux, has
+// both STY and TMUX.
+bool gnu_screen(bool named, const std::function<const char*(const char*)>& environment);
+
 class Renderer {
  public:
   // `steady_cursor`: the terminal's cursor does not blink.
@@ -62,6 +68,8 @@ class Renderer {
     shape_cursor_ = on;
     cursor_block_.reset();
   }
+  // Draws in `depth` with `features` from now on (the terminal turned out to be another than it seemed).
+  void reconfigure(ColourDepth depth, TerminalFeatures features);
   // The screen row shown on the terminal's first row: 1, or 2 while a 24-row terminal shows rows 2-25.
   int view_top() const { return top_ + 1; }
 

@@ -32,6 +32,7 @@ struct TerminalFeatures {
   bool repeat = false;           // CSI n b repeats the last printed ASCII character
   bool repeat_unicode = false;   // and any other character too (tmux repeats only ASCII)
   bool tells_palette = false;    // asked (OSC 4), it tells its own 16 colours (a multiplexer may not know them)
+  bool mouse = true;             // mouse reports (GNU screen holds a lone Esc back while they are on)
 };
 
 // The levels a channel has in the 6x6x6 cube of the 256 colours (entries 16-231; 232-255 are 24 greys).

@@ -121,6 +121,7 @@ class TerminalHost {
   TerminalHost(Session& session, Tty& tty, const TerminalEntry& entry)
       : session_(session),
         tty_(tty),
+        entry_(entry),
         depth_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM"), entry)),
         features_(terminal_features(std::getenv)),
         renderer_(depth_, session.settings.no_blink, features_),
@@ -151,7 +152,7 @@ class TerminalHost {
         suspend_asked_ = false;
         kill(0, SIGTSTP);  // the whole job, program included, as the terminal's own Ctrl-Z would
       }
-      if (dirty_) draw();
+      if (dirty_ && may_draw()) draw();
     }
     leave();
     if (keypad_hint_) session_.notes += keypad_hint;
@@ -210,11 +211,16 @@ class TerminalHost {
 
   Leave undo() const { return Leave{key_reports_, modify_level_, cursor_style_, title_pushed_}; }
 
+  // The first picture waits for the answers that decide how it is drawn (for as long as they are awaited).
+  bool may_draw() const { return decided_ || Steady::now() >= answer_deadline_.deadline(); }
+
   // Sleeps until something needs doing and does it; returns a signal that arrived, else 0.
   int wait() {
     const Steady::time_point now = Steady::now();
     std::optional<Steady::time_point> deadline;
     if (blinking_) deadline = blink_change_;
+    if (dirty_ && !decided_ && (!deadline || answer_deadline_.deadline() < *deadline))
+      deadline = answer_deadline_.deadline();
     if (!pending_.empty()) {
       const Steady::time_point settle = settle_time();
       if (!deadline || settle < *deadline) deadline = settle;
@@ -293,6 +299,7 @@ class TerminalHost {
   void take_reply(const TerminalReply& reply) {
     switch (reply.kind) {
       case TerminalReply::Kind::terminal_version:
+        named_ = true;
         named_xterm_ = reply.text.starts_with("XTerm(");
         keeps_titles_ = keeps_titles_ || keeps_titles(reply.text);
         break;
@@ -320,6 +327,14 @@ class TerminalHost {
           break;
         }
         decided_ = true;
+        dirty_ = true;  // drawing waited for this
+        // GNU screen holds a lone Esc back while mouse reports are on, and shows only the colours of its entry,
+        // whatever the terminal outside it has (COLORTERM).
+        if (gnu_screen(named_, std::getenv)) {
+          features_.mouse = false;
+          depth_ = choose_colour_depth(std::getenv("VESK_COLOURS"), nullptr, entry_);
+          renderer_.reconfigure(depth_, features_);
+        }
         if (protocol_offered_) {
           key_reports_ = KeyReports::protocol;
         } else if (modify_offered_) {
@@ -331,7 +346,6 @@ class TerminalHost {
         title_pushed_ = keeps_titles_;
         save_restore();
         tty_.write_all(key_reports_on(key_reports_) + (keeps_titles_ ? title_push() : ""));
-        dirty_ = true;
         break;
     }
   }
@@ -408,6 +422,7 @@ class TerminalHost {
 
   Session& session_;
   Tty& tty_;
+  TerminalEntry entry_;
   ColourDepth depth_;
   TerminalFeatures features_;
   Renderer renderer_;
@@ -418,6 +433,7 @@ class TerminalHost {
   bool decided_ = false;               // their answers are in
   int answers_awaited_ = 0;            // device attributes asked for and not yet answered
   AnswerDeadline answer_deadline_;     // until when they are waited for on leaving
+  bool named_ = false;                 // XTVERSION named the terminal
   bool named_xterm_ = false;           // XTVERSION named xterm
   bool modify_asked_ = false;          // its modifyOtherKeys was asked about
   bool protocol_offered_ = false;      // the keyboard protocol answered
