@@ -26,6 +26,7 @@
 #include "host/screen_text.h"
 #include "host/session.h"
 #include "host/settings.h"
+#include "host/terminal/glyphs.h"
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/terminal_info.h"
 #include "host/window.h"
@@ -150,7 +151,11 @@ int start_under_host(Display display, const std::vector<std::string>& args, Prog
     session.drain_errors();
   }
   // What the program left on the screen stays readable in the terminal, as a DOS screen did.
-  if (end.started && end.signal == 0 && isatty(STDOUT_FILENO)) write_all(STDOUT_FILENO, screen_text(session.vm));
+  // In the locale's character set, as the terminal shows it.
+  if (end.started && end.signal == 0 && isatty(STDOUT_FILENO)) {
+    const terminal::Glyphs glyphs = terminal::make_glyphs(terminal::locale_codeset());
+    write_all(STDOUT_FILENO, screen_text(session.vm, &glyphs.text));
+  }
   write_all(STDERR_FILENO, session.errors);
   tell(session.notes);
   if (!end.started) {

@@ -223,14 +223,15 @@ ColourDepth choose_colour_depth(const char* vesk_colours, const char* colorterm,
   return entry.colours >= 16 ? ColourDepth::ansi16 : ColourDepth::ansi8;
 }
 
-Renderer::Renderer(ColourDepth depth, bool steady_cursor, TerminalFeatures features)
+Renderer::Renderer(ColourDepth depth, bool steady_cursor, TerminalFeatures features, const Glyphs* glyphs)
     : depth_(depth),
       steady_cursor_(steady_cursor),
       features_(features),
-      painter_(depth, features, rows_, cols_, term_rows_) {}
+      glyphs_(glyphs),
+      painter_(depth, features, rows_, cols_, term_rows_, palette_, glyphs) {}
 
 void Renderer::invalidate() {
-  painter_ = Painter(depth_, features_, rows_, cols_, term_rows_, palette_);  // it knows nothing of the screen
+  painter_ = Painter(depth_, features_, rows_, cols_, term_rows_, palette_, glyphs_);  // it knows nothing of the screen
   painter_in_step_ = false;
   cursor_shown_.reset();
   cursor_block_.reset();
@@ -279,9 +280,12 @@ void Renderer::compose_row(const console::VideoMemory& vm, int row, const std::a
       auto half = [&](std::uint8_t attribute) {
         return depth_ != ColourDepth::monochrome ? colour[attribute] : attribute != 0 ? 0xFFFFFFU : 0U;
       };
+      const std::uint8_t upper = dominant(vm, row * glyph_height, col * glyph_width);
+      const std::uint8_t lower = dominant(vm, row * glyph_height + glyph_height / 2, col * glyph_width);
       code = upper_half_block;
-      fg = half(dominant(vm, row * glyph_height, col * glyph_width));
-      bg = half(dominant(vm, row * glyph_height + glyph_height / 2, col * glyph_width));
+      fg = half(upper);
+      bg = half(lower);
+      if (!glyphs_->utf8) code = blank, bg = half(upper != 0 ? upper : lower);
     } else {
       fg = colour[cell.fg & 15];
       bg = colour[cell.bg & 15];

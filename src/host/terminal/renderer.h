@@ -50,8 +50,10 @@ bool gnu_screen(bool named, const std::function<const char*(const char*)>& envir
 
 class Renderer {
  public:
-  // `steady_cursor`: the terminal's cursor does not blink.
-  explicit Renderer(ColourDepth depth, bool steady_cursor = false, TerminalFeatures features = {});
+  // `steady_cursor`: the terminal's cursor does not blink. `glyphs`: how characters are written (kept by the
+  // caller); without the half blocks of UTF-8 a picture cell shows the colour of its half with ink.
+  explicit Renderer(ColourDepth depth, bool steady_cursor = false, TerminalFeatures features = {},
+                    const Glyphs* glyphs = &utf8_glyphs());
 
   // The bytes that turn what the terminal shows into `vm` in this blink phase; empty when nothing changed.
   std::string update(const console::VideoMemory& vm, bool blink_on);
@@ -95,6 +97,7 @@ class Renderer {
   bool steady_cursor_;
   bool shape_cursor_ = true;
   TerminalFeatures features_;
+  const Glyphs* glyphs_;
   Palette palette_;
   int cols_ = 0, term_rows_ = 0;   // the terminal's size; 0 = unknown
   int rows_ = console::text_rows;  // terminal rows drawn on: 24 or 25

@@ -13,16 +13,6 @@ constexpr int cols = console::text_cols;
 // Moving the cursor over this many cells or fewer may be done by writing them again.
 constexpr int rewrite_limit = 8;
 
-const std::array<std::string, 256>& utf8_codes() {
-  static const std::array<std::string, 256> table = [] {
-    std::array<std::string, 256> t;
-    for (int code = 0; code < 256; ++code)
-      t[code] = console::cp437_to_utf8(static_cast<std::uint8_t>(code ? code : ' '));
-    return t;
-  }();
-  return table;
-}
-
 std::string csi(int n, char final) {
   return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final;
 }
@@ -83,8 +73,14 @@ std::optional<std::uint32_t> palette_rgb(std::string_view spec) {
 }
 
 Painter::Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows,
-                 const Palette& palette)
-    : depth_(depth), features_(features), rows_(rows), cols_(cols), term_rows_(term_rows), palette_(palette) {
+                 const Palette& palette, const Glyphs* glyphs)
+    : depth_(depth),
+      features_(features),
+      rows_(rows),
+      cols_(cols),
+      term_rows_(term_rows),
+      palette_(palette),
+      glyphs_(glyphs) {
   // What an erasure fills with under reverse video or underline differs between terminals: blanks are written.
   if (depth == ColourDepth::monochrome) features_.erase_in_colour = false;
 }
@@ -150,6 +146,17 @@ void Painter::set_background(std::uint32_t bg) {
   pen_bg_ = bg;
 }
 
+std::string Painter::take() {
+  use_line_drawing(false);
+  return std::exchange(out_, {});
+}
+
+void Painter::use_line_drawing(bool on) {
+  if (on == line_drawing_) return;
+  out_ += on ? glyphs_->line_drawing_on : glyphs_->line_drawing_off;
+  line_drawing_ = on;
+}
+
 void Painter::after_write(int row, int col) {
   at_row_ = row + 1;
   // On the terminal's right edge the cursor stays where it is (line wrap is off): say unknown there, and
@@ -160,16 +167,18 @@ void Painter::after_write(int row, int col) {
 // Writes `look` at the cursor, which is on (row, col); a picture cell in the half block that needs fewer
 // colour changes.
 void Painter::put(int row, int col, const Look& look) {
-  const auto& utf8 = utf8_codes();
+  const auto& glyph = glyphs_->text;
   if (look.blank()) {
     set_background(look.bg);
     out_ += ' ';
   } else if (look.picture && pen_cost(look.bg, look.fg) < pen_cost(look.fg, look.bg)) {
     set_pen(look.bg, look.fg);
-    out_ += utf8[lower_half_block];
+    use_line_drawing(glyphs_->line_drawing[lower_half_block]);
+    out_ += glyph[lower_half_block];
   } else {
     set_pen(look.fg, look.bg);
-    out_ += utf8[look.code];
+    use_line_drawing(glyphs_->line_drawing[look.code]);
+    out_ += glyph[look.code];
   }
   shown_[row][col] = look;
   after_write(row, col);
@@ -177,10 +186,11 @@ void Painter::put(int row, int col, const Look& look) {
 
 // The bytes that write cells from..to-1 of `row` again exactly as they are, in the colours in force.
 bool Painter::rewrite_over(int row, int from, int to, std::string& bytes) const {
-  const auto& utf8 = utf8_codes();
+  const auto& utf8 = glyphs_->text;
   for (int col = from; col < to; ++col) {
     const Look& look = shown_[row][col];
     if (look.code == 0) return false;
+    if (!look.blank() && glyphs_->line_drawing[look.code] != line_drawing_) return false;
     if (look.blank() && pen_bg_ == look.bg) {
       bytes += ' ';
     } else if (look.picture && pen_fg_ == look.bg && pen_bg_ == look.fg) {
@@ -264,7 +274,7 @@ void Painter::slide_row(int row, const LookRow& want) {
 }
 
 void Painter::draw_row(int row, const LookRow& want) {
-  const auto& utf8 = utf8_codes();
+  const auto& utf8 = glyphs_->text;
   LookRow& shown = shown_[row];
   slide_row(row, want);
   int col = 0;
@@ -330,6 +340,7 @@ void Painter::draw_row(int row, const LookRow& want) {
         set_background(look.bg);
       else
         set_pen(look.fg, look.bg);
+      if (!look.blank()) use_line_drawing(glyphs_->line_drawing[look.code]);
       out_ += utf8[look.blank() ? ' ' : look.code] + csi(span - 1, 'b');
       std::fill(shown.begin() + col, shown.begin() + last + 1, look);
       after_write(row, last);

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "console/video_memory.h"
+#include "host/terminal/glyphs.h"
 
 namespace host::terminal {
 
@@ -69,11 +70,12 @@ class Painter {
  public:
   // `rows`: the rows drawn (24 or 25); `cols` x `term_rows`: the terminal's size (0 when unknown),
   // which decides what erasures and line moves that reach the terminal's edges may touch.
-  Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows, const Palette& palette = {});
+  Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows, const Palette& palette = {},
+          const Glyphs* glyphs = &utf8_glyphs());
 
   const LookGrid& shown() const { return shown_; }
-  // The bytes written since the last take.
-  std::string take() { return std::exchange(out_, {}); }
+  // The bytes written since the last take, which leave the terminal's line drawing off.
+  std::string take();
   std::size_t written() const { return out_.size(); }
 
   // Writes the cells of terminal row `row` (0-based) that differ from `want`.
@@ -94,6 +96,7 @@ class Painter {
   std::size_t pen_cost(std::uint32_t fg, std::uint32_t bg) const;
   void set_pen(std::uint32_t fg, std::uint32_t bg);
   void set_background(std::uint32_t bg);
+  void use_line_drawing(bool on);
   void put(int row, int col, const Look& look);
   bool rewrite_over(int row, int from, int to, std::string& bytes) const;
   // The shortest bytes that move the cursor from (from_row, from_col) to (row, col); 0 = unknown.
@@ -107,6 +110,8 @@ class Painter {
   TerminalFeatures features_;
   int rows_, cols_, term_rows_;
   Palette palette_;
+  const Glyphs* glyphs_;
+  bool line_drawing_ = false;  // the terminal's line drawing set is on
   LookGrid shown_{};
   std::string out_;
   std::optional<std::uint32_t> pen_fg_, pen_bg_;  // the colours in force

@@ -18,6 +18,7 @@
 #include "host/host_link.h"
 #include "host/message.h"
 #include "host/raster.h"
+#include "host/terminal/glyphs.h"
 #include "host/terminal/input_parser.h"
 #include "host/terminal/renderer.h"
 #include "host/terminal/terminal_modes.h"
@@ -124,7 +125,8 @@ class TerminalHost {
         entry_(entry),
         depth_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM"), entry)),
         features_(terminal_features(std::getenv)),
-        renderer_(depth_, session.settings.no_blink, features_),
+        glyphs_(make_glyphs(locale_codeset(), &entry)),
+        renderer_(depth_, session.settings.no_blink, features_, &glyphs_),
         // VTE terminals say so only in the environment; they keep titles too.
         keeps_titles_(std::getenv("VTE_VERSION") != nullptr) {
     renderer_.shape_cursor(false);  // until the terminal tells the style to put back
@@ -166,7 +168,7 @@ class TerminalHost {
     if (entered_) return;
     save_restore();
     tty_.raw();
-    std::string out = enter_sequence();
+    std::string out = enter_sequence() + glyphs_.line_drawing_enable;
     if (queried_) {
       out += key_reports_on(key_reports_);
       if (keeps_titles_) out += title_push();
@@ -425,6 +427,7 @@ class TerminalHost {
   TerminalEntry entry_;
   ColourDepth depth_;
   TerminalFeatures features_;
+  Glyphs glyphs_;  // in the locale's character set
   Renderer renderer_;
   std::string pending_;  // terminal bytes that began an unfinished sequence
   Steady::time_point input_at_{};
