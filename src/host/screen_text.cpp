@@ -17,9 +17,10 @@ std::string screen_text(const console::VideoMemory& vm, const std::array<std::st
     for (int col = 0; col < console::text_cols; ++col) {
       if (shows_ink(row[col])) last = col;
     }
-    for (int col = 0; col <= last; ++col) text += !shows_ink(row[col]) ? " "
-                            : glyphs != nullptr ? (*glyphs)[row[col].code]
-                                                : console::cp437_to_utf8(row[col].code);
+    for (int col = 0; col <= last; ++col)
+      text += !shows_ink(row[col]) ? " "
+              : glyphs != nullptr  ? (*glyphs)[row[col].code]
+                                   : console::cp437_to_utf8(row[col].code);
     text += '\n';
     if (last >= 0) kept = text.size();
   }

@@ -17,9 +17,9 @@
 namespace host::terminal {
 
 struct Glyphs {
-  std::array<std::string, 256> text;  // the bytes of each CP437 code (0 as a blank)
-  std::bitset<256> line_drawing;      // written in the terminal's line drawing set
-  bool utf8 = true;                   // the half blocks of pictures are there
+  std::array<std::string, 256> text;                                   // the bytes of each CP437 code (0 as a blank)
+  std::bitset<256> line_drawing;                                       // written in the terminal's line drawing set
+  bool utf8 = true;                                                    // the half blocks of pictures are there
   std::string line_drawing_on, line_drawing_off, line_drawing_enable;  // smacs, rmacs, enacs
 };
 
