@@ -183,6 +183,19 @@ bool gnu_screen(bool named, const std::function<const char*(const char*)>& envir
   return !named && (environment("STY") != nullptr || (term != nullptr && std::string_view(term).starts_with("screen")));
 }
 
+TerminalFeatures with_entry(TerminalFeatures features, const TerminalEntry& entry) {
+  features.column_address = entry.hpa;
+  features.row_address = entry.vpa;
+  features.insert_chars = entry.ich;
+  features.delete_chars = entry.dch;
+  features.line_moves = entry.il && entry.dl;
+  features.erase_chars = entry.ech;
+  features.repeat = features.repeat && entry.rep;
+  features.repeat_unicode = features.repeat_unicode && entry.rep;
+  features.hides_cursor = entry.civis;
+  return features;
+}
+
 TerminalFeatures terminal_features(const std::function<const char*(const char*)>& environment) {
   TerminalFeatures features;
   const char* term_value = environment("TERM");
@@ -410,7 +423,8 @@ void Renderer::paint(const LookRow* want, const ScreenRows& changed) {
     }
   };
   draw_from(painter_);
-  std::optional<RowMove> move = changed_rows >= 3 ? find_row_move(painter_.shown(), want, rows_) : std::nullopt;
+  std::optional<RowMove> move =
+      changed_rows >= 3 && features_.line_moves ? find_row_move(painter_.shown(), want, rows_) : std::nullopt;
   if (move) {
     Painter moved = painter_;
     // A few blocks of rows may have moved, each its own way.
@@ -454,7 +468,7 @@ std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
     const std::string body = painter_.take();
     // A long update is drawn with the cursor hidden, so it does not flicker over the cells being drawn.
     constexpr std::size_t long_update = 256;
-    if (cursor_shown_ != false && body.size() >= long_update) {
+    if (features_.hides_cursor && cursor_shown_ != false && body.size() >= long_update) {
       out += "\x1b[?25l";
       cursor_shown_ = false;
     }
@@ -472,9 +486,9 @@ std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
       out += block ? (steady_cursor_ ? "\x1b[2 q" : "\x1b[1 q") : (steady_cursor_ ? "\x1b[4 q" : "\x1b[3 q");
       cursor_block_ = block;
     }
-    if (cursor_shown_ != true) out += "\x1b[?25h";
+    if (features_.hides_cursor && cursor_shown_ != true) out += "\x1b[?25h";
     cursor_shown_ = true;
-  } else if (cursor_shown_ != false) {
+  } else if (features_.hides_cursor && cursor_shown_ != false) {
     out += "\x1b[?25l";
     cursor_shown_ = false;
   }

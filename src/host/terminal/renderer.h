@@ -42,6 +42,9 @@ std::uint32_t terminal_colour(ColourDepth depth, std::uint32_t rgb);
 // GNU screen, a real xterm and VTE terminals set). Unknown terminals get neither feature.
 TerminalFeatures terminal_features(const std::function<const char*(const char*)>& environment);
 
+// `features` with the sequences beyond a VT100's that `entry` has.
+TerminalFeatures with_entry(TerminalFeatures features, const TerminalEntry& entry);
+
 // GNU screen runs the program: the terminal told no name (tmux, xterm and most others answer XTVERSION, screen
 // only the device attributes), and STY (set in screen's windows) or a screen TERM says screen is around. Neither
 // says it alone: tmux is often run with TERM screen, and a tmux inside screen, or screen inside tmux, has

@@ -27,13 +27,17 @@ namespace host::terminal {
 // foregrounds in bold), or none at all: there each cell's colours become bold, underline and reverse video.
 enum class ColourDepth { rgb24, indexed256, ansi16, ansi8, monochrome };
 
-// What the terminal does beyond a VT100's cursor moves, line insert/delete and character erase.
+// What the terminal does beyond a VT100's cursor moves and erasures.
 struct TerminalFeatures {
   bool erase_in_colour = false;  // erasures fill with the background in force (back-colour erase)
   bool repeat = false;           // CSI n b repeats the last printed ASCII character
   bool repeat_unicode = false;   // and any other character too (tmux repeats only ASCII)
   bool tells_palette = false;    // asked (OSC 4), it tells its own 16 colours (a multiplexer may not know them)
   bool mouse = true;             // mouse reports (GNU screen holds a lone Esc back while they are on)
+  // Sequences its entry has (all but the oldest terminals' do): CHA, VPA, ICH, DCH, IL and DL, ECH, and hiding
+  // the cursor.
+  bool column_address = true, row_address = true, insert_chars = true, delete_chars = true, line_moves = true;
+  bool erase_chars = true, hides_cursor = true;
 };
 
 // The levels a channel has in the 6x6x6 cube of the 256 colours (entries 16-231; 232-255 are 24 greys).
@@ -97,6 +101,9 @@ class Painter {
   void set_pen(std::uint32_t fg, std::uint32_t bg);
   void set_background(std::uint32_t bg);
   void use_line_drawing(bool on);
+  // A blank written with the pen in force looks as every blank of its background does.
+  bool blank_pen_fits() const;
+  void set_blank_pen(std::uint32_t bg);
   void put(int row, int col, const Look& look);
   bool rewrite_over(int row, int from, int to, std::string& bytes) const;
   // The shortest bytes that move the cursor from (from_row, from_col) to (row, col); 0 = unknown.

@@ -124,7 +124,7 @@ class TerminalHost {
         tty_(tty),
         entry_(entry),
         depth_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM"), entry)),
-        features_(terminal_features(std::getenv)),
+        features_(with_entry(terminal_features(std::getenv), entry)),
         glyphs_(make_glyphs(locale_codeset(), &entry)),
         renderer_(depth_, session.settings.no_blink, features_, &glyphs_),
         // VTE terminals say so only in the environment; they keep titles too.
@@ -168,7 +168,7 @@ class TerminalHost {
     if (entered_) return;
     save_restore();
     tty_.raw();
-    std::string out = enter_sequence() + glyphs_.line_drawing_enable;
+    std::string out = enter_sequence(features_.hides_cursor) + glyphs_.line_drawing_enable;
     if (queried_) {
       out += key_reports_on(key_reports_);
       if (keeps_titles_) out += title_push();
@@ -211,7 +211,9 @@ class TerminalHost {
     session_.terminal_restore->save(tty_.saved_modes(), leave_sequence(undo()));
   }
 
-  Leave undo() const { return Leave{key_reports_, modify_level_, cursor_style_, title_pushed_}; }
+  Leave undo() const {
+    return Leave{key_reports_, modify_level_, cursor_style_, title_pushed_, features_.hides_cursor};
+  }
 
   // The first picture waits for the answers that decide how it is drawn (for as long as they are awaited).
   bool may_draw() const { return decided_ || Steady::now() >= answer_deadline_.deadline(); }
@@ -403,7 +405,8 @@ class TerminalHost {
       dirty_ = true;
     } else {
       const std::string message = "Please enlarge the terminal to at least 80x" + std::to_string(smallest_rows) + ".";
-      tty_.write_all("\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + fit_to_width(message, size.cols, true));
+      tty_.write_all(std::string("\x1b[0m") + (features_.hides_cursor ? "\x1b[?25l" : "") + "\x1b[2J\x1b[H" +
+                     fit_to_width(message, size.cols, true));
       blinking_ = false;
     }
   }

@@ -40,6 +40,15 @@ std::optional<TerminalEntry> look_up_terminal(const char* term) {
   entry.smacs = text("smacs");
   entry.rmacs = text("rmacs");
   entry.enacs = text("enacs");
+  entry.hpa = !text("hpa").empty();
+  entry.vpa = !text("vpa").empty();
+  entry.ich = !text("ich").empty();
+  entry.dch = !text("dch").empty();
+  entry.il = !text("il").empty();
+  entry.dl = !text("dl").empty();
+  entry.ech = !text("ech").empty();
+  entry.rep = !text("rep").empty();
+  entry.civis = !text("civis").empty();
   del_curterm(cur_term);
   return entry;
 }

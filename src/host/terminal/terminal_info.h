@@ -16,6 +16,9 @@ struct TerminalEntry {
   // The line drawing set: which byte shows each VT100 line drawing character (acsc's pairs), and how the set is
   // switched on and off (smacs, rmacs) and made ready (enacs); empty where the entry has none.
   std::string acsc, smacs, rmacs, enacs;
+  // Which of the capabilities beyond a VT100's cursor moves and erasures it has.
+  bool hpa = false, vpa = false, ich = false, dch = false, il = false, dl = false, ech = false, rep = false;
+  bool civis = false;
   bool operator==(const TerminalEntry&) const = default;
 };
 

@@ -36,7 +36,9 @@ bool keeps_titles(std::string_view version) {
 
 std::string modify_other_keys_query() { return "\x1b[?4m\x1b[c"; }
 
-std::string enter_sequence() { return "\x1b[?1049h\x1b[?7l\x1b[?1l\x1b>\x1b[?25l\x1b[0m\x1b[2J"; }
+std::string enter_sequence(bool hides_cursor) {
+  return std::string("\x1b[?1049h\x1b[?7l\x1b[?1l\x1b>") + (hides_cursor ? "\x1b[?25l" : "") + "\x1b[0m\x1b[2J";
+}
 
 std::string title_push() { return "\x1b[22;0t"; }
 
@@ -58,7 +60,8 @@ std::string leave_sequence(const Leave& leave) {
   if (leave.reports == KeyReports::modify_other_keys) out += "\x1b[>4;" + std::to_string(leave.modify_level) + "m";
   out += "\x1b[0m\x1b[H\x1b[2J\x1b[?1003l\x1b[?1006l\x1b[?7h";
   if (leave.cursor_style) out += "\x1b[" + std::to_string(*leave.cursor_style) + " q";
-  out += "\x1b[?25h\x1b[?1049l";
+  if (leave.hides_cursor) out += "\x1b[?25h";
+  out += "\x1b[?1049l";
   if (leave.title_pushed) out += title_pop;
   return out;
 }

@@ -30,8 +30,9 @@ bool keeps_titles(std::string_view version);
 // console sets the mouse pointer's look).
 std::string modify_other_keys_query();
 
-// Alternate screen, no line wrap, numeric keypad and normal cursor keys, cursor hidden, screen cleared.
-std::string enter_sequence();
+// Alternate screen, no line wrap, numeric keypad and normal cursor keys, cursor hidden (`hides_cursor`: the
+// terminal can), screen cleared.
+std::string enter_sequence(bool hides_cursor);
 // The terminal's title saved on its title stack.
 std::string title_push();
 // Switches the key reports on.
@@ -43,6 +44,7 @@ struct Leave {
   int modify_level = 0;             // modifyOtherKeys' level as found
   std::optional<int> cursor_style;  // the cursor's style as found, where it was told (and so may be changed)
   bool title_pushed = false;        // the title was saved on the stack
+  bool hides_cursor = true;         // the cursor was hidden (a VT100 cannot)
 };
 // Undoes it all: the key reports (modifyOtherKeys back to its level), the picture cleared with the cursor at the
 // top (where the alternate screen is missing or off, the program's last screen is then written again as plain
