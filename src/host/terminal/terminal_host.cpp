@@ -64,6 +64,11 @@ bool is_cursor_movement(const console::InputEvent& event) {
   }
 }
 
+// VESK_COLOURS as read (and checked) with the other settings; nullptr where it was not given.
+const char* colours_setting(const Session& session) {
+  return session.settings.colours.empty() ? nullptr : session.settings.colours.c_str();
+}
+
 constexpr std::array<int, 7> watched_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 
 struct Size {
@@ -123,7 +128,7 @@ class TerminalHost {
       : session_(session),
         tty_(tty),
         entry_(entry),
-        depth_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM"), entry)),
+        depth_(choose_colour_depth(colours_setting(session), std::getenv("COLORTERM"), entry)),
         features_(with_entry(terminal_features(std::getenv), entry)),
         glyphs_(make_glyphs(locale_codeset(), &entry)),
         renderer_(depth_, session.settings.no_blink, features_, &glyphs_),
@@ -336,7 +341,7 @@ class TerminalHost {
         // whatever the terminal outside it has (COLORTERM).
         if (gnu_screen(named_, std::getenv)) {
           features_.mouse = false;
-          depth_ = choose_colour_depth(std::getenv("VESK_COLOURS"), nullptr, entry_);
+          depth_ = choose_colour_depth(colours_setting(session_), nullptr, entry_);
           renderer_.reconfigure(depth_, features_);
         }
         if (protocol_offered_) {
@@ -469,6 +474,8 @@ bool available() {
   ::close(fd);
   return isatty(STDOUT_FILENO) != 0;
 }
+
+bool detached() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 && !available(); }
 
 HostEnd run(Session& session) {
   Tty tty;

@@ -20,6 +20,10 @@ namespace host::terminal {
 
 // A terminal host can run: /dev/tty opens and standard output is a terminal.
 bool available();
+// Standard input and output are a terminal, but it is not the process's controlling terminal (started by setsid,
+// or by su -c, which starts its command in a session of its own): the terminal host cannot run there, as keys
+// like Ctrl-C and the terminal's size changes reach only the processes of the terminal's own session.
+bool detached();
 
 // Runs until the program is gone (its end of the link closed) or a signal stops the host.
 HostEnd run(Session& session);
