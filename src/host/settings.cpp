@@ -69,9 +69,9 @@ SettingsRead read_settings(const Environment& env) {
     }
   }
   if (const char* value = env("VESK_COLOURS"); value != nullptr && *value != '\0') {
-    const std::string_view word = value;
-    if (word == "24bit" || word == "256" || word == "16") {
-      read.settings.colours = word;
+    static constexpr std::string_view depths[] = {"24bit", "256", "16"};
+    if (const auto* depth = std::ranges::find(depths, std::string_view(value)); depth != std::end(depths)) {
+      read.settings.colours = *depth;  // the table's own text: it lasts
     } else {
       read.problems.push_back("VESK_COLOURS=" + printable(value) + " ignored: use 24bit, 256 or 16");
     }

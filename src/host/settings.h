@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -19,7 +20,7 @@ struct Settings {
   int scale = 0;            // VESK_SCALE: the window in multiples of 640x480 (640x350 square); 0 = the host chooses
   bool fullscreen = false;  // VESK_FULLSCREEN: the window starts in full screen
   Aspect aspect = Aspect::four_by_three;  // VESK_ASPECT: 4:3 or square
-  std::string colours;                    // VESK_COLOURS: the terminal's colours, 24bit, 256 or 16; "": from TERM
+  std::string_view colours{};             // VESK_COLOURS: the terminal's colours, 24bit, 256 or 16; "": from TERM
 
   bool operator==(const Settings&) const = default;
 };

@@ -66,7 +66,7 @@ bool is_cursor_movement(const console::InputEvent& event) {
 
 // VESK_COLOURS as read (and checked) with the other settings; nullptr where it was not given.
 const char* colours_setting(const Session& session) {
-  return session.settings.colours.empty() ? nullptr : session.settings.colours.c_str();
+  return session.settings.colours.empty() ? nullptr : session.settings.colours.data();  // a literal's text
 }
 
 constexpr std::array<int, 7> watched_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
