@@ -8,7 +8,8 @@ terminal's title is given back.
     shell_runs_test.py LINE PROGRAM
 
 LINE `throttle:2400` or `delay:150`: /?, F10 and kill -9 ten times each in xterm over that line; `direct`: kill -9
-twenty times in xterm and in tmux."""
+twenty times in xterm and in tmux. Each group of runs in a terminal of its own, side by side."""
+import concurrent.futures
 import os
 import signal
 import subprocess
@@ -160,23 +161,38 @@ def runs(terminal, shell, endings, line_seconds):
               % (n, ending, shell.lines(), expected))
 
 
+def in_xterm(line, endings, seconds, folder):
+    """`endings` in a shell of its own in an xterm on an X server of its own (so that typing goes to it alone)."""
+    with XServer() as x:
+        shell = Shell(tempfile.mkdtemp(dir=folder))
+        terminal = InXterm(x, shell, line)
+        try:
+            runs(terminal, shell, endings, seconds)
+        finally:
+            terminal.close()
+
+
+def in_tmux(endings, seconds, folder):
+    shell = Shell(tempfile.mkdtemp(dir=folder))
+    terminal = InTmux(shell)
+    try:
+        runs(terminal, shell, endings, seconds)
+    finally:
+        terminal.close()
+
+
 def main():
-    with tempfile.TemporaryDirectory(prefix="vesk-e2e-") as folder, XServer() as x:
+    """The groups of runs side by side."""
+    with tempfile.TemporaryDirectory(prefix="vesk-e2e-") as folder, concurrent.futures.ThreadPoolExecutor() as pool:
         if LINE == "direct":
-            for where in ("xterm", "tmux"):
-                shell = Shell(tempfile.mkdtemp(dir=folder))
-                terminal = InXterm(x, shell, LINE) if where == "xterm" else InTmux(shell)
-                try:
-                    runs(terminal, shell, ["kill"] * 20, 15)
-                finally:
-                    terminal.close()
+            groups = [pool.submit(in_xterm, LINE, ["kill"] * 20, 15, folder),
+                      pool.submit(in_tmux, ["kill"] * 20, 15, folder)]
         else:
-            shell = Shell(folder)
-            terminal = InXterm(x, shell, LINE)
-            try:
-                runs(terminal, shell, ["/?"] * 10 + ["F10"] * 10 + ["kill"] * 10, 30)
-            finally:
-                terminal.close()
+            # F10 ends with the tutorial's own closing screen, a few seconds: its ten runs in two terminals.
+            groups = [pool.submit(in_xterm, LINE, endings, 30, folder)
+                      for endings in (["/?"] * 10, ["F10"] * 5, ["F10"] * 5, ["kill"] * 10)]
+        for group in groups:
+            group.result()
     print("shell runs over %s: all passed" % LINE)
 
 
