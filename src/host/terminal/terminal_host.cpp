@@ -216,6 +216,7 @@ class TerminalHost {
     session_.terminal_restore->save(tty_.saved_modes(), leave_sequence(undo()));
   }
 
+  // What leaving undoes, as things stand.
   Leave undo() const {
     return Leave{key_reports_, modify_level_, cursor_style_, title_pushed_, features_.hides_cursor};
   }

@@ -3,7 +3,8 @@
 // The terminal host keeps here, in the mapping it shares with the program, the
 // terminal modes it found at its start and the sequence that undoes what it
 // switched on. A host killed outright (SIGKILL) cannot restore the terminal; the
-// program, which notices the host vanish and still has the terminal, then does.
+// program, which notices the host vanish, then does, as far as the terminal is
+// still its own. Here too: how long the answers to the host's queries are awaited.
 #pragma once
 
 #include <termios.h>
