@@ -18,7 +18,7 @@ folder = tempfile.mkdtemp(prefix="vesk-screen-")
 os.chmod(folder, 0o700)  # screen's sockets, apart from the user's own sessions
 rc = os.path.join(folder, "screenrc")
 with open(rc, "w") as f:
-    f.write("startup_message off\n")
+    f.write("startup_message off\nautodetach off\n")  # ends with its pane, however the test ends
 pane = Pane(["screen", "-c", rc, PROGRAM], {"VESK_DISPLAY": "terminal", "COLORTERM": "truecolor",
                                             "SCREENDIR": folder}, size=(80, 26))
 try:
