@@ -9,7 +9,7 @@ build=(cmake g++ make pkg-config libsdl2-dev libncurses-dev zlib1g-dev console-s
 web=(emscripten nodejs)
 test=(libgtest-dev libbenchmark-dev tmux xvfb xauth x11-apps python3 xdotool xterm ncurses-term
       dpkg-dev lintian desktop-file-utils appstream man-db strace chromium openbox
-      twm icewm wmctrl x11-utils x11-xkb-utils libpipewire-0.3-0
+      twm icewm wmctrl x11-utils x11-xkb-utils libpipewire-0.3-0 screen locales
       clang libclang-rt-14-dev clang-format libxml2-utils)
 docs=(netpbm fonts-dejavu-core)
 # The Debian package (cpack -G DEB) reads its dependencies with dpkg-shlibdeps.

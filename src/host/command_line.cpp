@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "host/message.h"
+
 #ifndef VESK_VERSION
 #error "VESK_VERSION must be defined by the build (the project's version)"
 #endif
@@ -123,10 +125,12 @@ std::optional<int> answer_command_line(Program program, int argc, const char* co
   std::string_view name = argc > 0 && argv[0][0] != '\0' ? argv[0] : "vesktut";
   if (const auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
   const bool error = line.request == Request::unknown_option;
-  const std::string text =
-      error ? std::string(name) + ": unknown option '" + line.unknown + "'\n" + usage_text(program, name)
-            : (line.request == Request::help ? help_text(program, name) : version_text(name));
   std::FILE* to = error ? err : out;
+  // Fitted to the terminal it goes to, if any, so that no line breaks in the middle of a word.
+  const std::string text = fit_to_width(
+      error ? std::string(name) + ": unknown option '" + printable(line.unknown) + "'\n" + usage_text(program, name)
+            : (line.request == Request::help ? help_text(program, name) : version_text(name)),
+      terminal_width(fileno(to)));
   const bool written = std::fwrite(text.data(), 1, text.size(), to) == text.size() && std::fflush(to) == 0;
   if (!written) return 1;
   return error ? 2 : 0;

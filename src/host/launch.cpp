@@ -26,6 +26,7 @@
 #include "host/screen_text.h"
 #include "host/session.h"
 #include "host/settings.h"
+#include "host/terminal/glyphs.h"
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/terminal_info.h"
 #include "host/window.h"
@@ -38,6 +39,11 @@ constexpr const char* no_display_message =
     "Sorry, but this program doesn't seem to work with your computer.\n"
     "This program requires EGA or better graphics capability.\n";
 
+constexpr const char* detached_message =
+    "vesk: standard input and output are a terminal, but not this program's controlling terminal (as when it is "
+    "started by setsid, or by su -c), so the tutorial cannot run in it. Start it from a shell of that terminal "
+    "(with su: su --pty, or su - and then the tutorial).\n";
+
 enum class Display { none, window, terminal };
 
 // Why the terminal cannot show the screens, if it cannot: TERM is unset, names no entry of the terminal
@@ -46,12 +52,14 @@ std::optional<std::string> unusable_terminal_message() {
   const char* term = std::getenv("TERM");
   const std::optional<terminal::TerminalEntry> entry = terminal::look_up_terminal(term);
   if (entry && entry->places_text) return std::nullopt;
-  const std::string which = term != nullptr && *term != '\0' ? "(TERM=" + std::string(term) + ")" : "(TERM is not set)";
+  const std::string which = term == nullptr ? "(TERM is not set)"
+                            : *term == '\0' ? "(TERM is empty)"
+                                            : "(TERM=" + printable(term) + ")";
   const std::string why = entry ? "it cannot place text on the screen." : "the terminal database does not know it.";
   // A terminal that brings its own entry, reached over ssh, is often unknown to the machine it reaches.
   const std::string known = entry || term == nullptr || *term == '\0'
                                 ? ""
-                                : " (or install the entry for " + std::string(term) +
+                                : " (or install the entry for " + printable(term) +
                                       ", or set TERM to a type it resembles, such as xterm-256color)";
   return "vesk: this terminal " + which + " cannot show the tutorial: " + why +
          "\nStart the tutorial in a window (VESK_DISPLAY=sdl on a desktop) or in another terminal, such as xterm, "
@@ -150,7 +158,11 @@ int start_under_host(Display display, const std::vector<std::string>& args, Prog
     session.drain_errors();
   }
   // What the program left on the screen stays readable in the terminal, as a DOS screen did.
-  if (end.started && end.signal == 0 && isatty(STDOUT_FILENO)) write_all(STDOUT_FILENO, screen_text(session.vm));
+  // In the locale's character set, as the terminal shows it.
+  if (end.started && end.signal == 0 && isatty(STDOUT_FILENO)) {
+    const terminal::Glyphs glyphs = terminal::make_glyphs(terminal::locale_codeset());
+    write_all(STDOUT_FILENO, screen_text(session.vm, &glyphs.text));
+  }
   write_all(STDERR_FILENO, session.errors);
   tell(session.notes);
   if (!end.started) {
@@ -172,7 +184,7 @@ int run_program(int argc, char** argv, ProgramEntry entry) {
   }
   const Display display = choose_display();
   if (display == Display::none) {
-    tell(no_display_message);
+    tell(terminal::detached() ? detached_message : no_display_message);
     return 1;
   }
   if (display == Display::terminal) {

@@ -4,7 +4,7 @@
 
 namespace host {
 
-std::string screen_text(const console::VideoMemory& vm) {
+std::string screen_text(const console::VideoMemory& vm, const std::array<std::string, 256>* glyphs) {
   if (vm.mode != console::ScreenMode::text) return {};
   auto shows_ink = [&vm](const console::Cell& cell) {
     const bool blank = cell.code == ' ' || cell.code == 0 || cell.code == 0xFF;
@@ -17,7 +17,10 @@ std::string screen_text(const console::VideoMemory& vm) {
     for (int col = 0; col < console::text_cols; ++col) {
       if (shows_ink(row[col])) last = col;
     }
-    for (int col = 0; col <= last; ++col) text += shows_ink(row[col]) ? console::cp437_to_utf8(row[col].code) : " ";
+    for (int col = 0; col <= last; ++col)
+      text += !shows_ink(row[col]) ? " "
+              : glyphs != nullptr  ? (*glyphs)[row[col].code]
+                                   : console::cp437_to_utf8(row[col].code);
     text += '\n';
     if (last >= 0) kept = text.size();
   }

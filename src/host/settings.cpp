@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "host/message.h"
+
 namespace host {
 namespace {
 
@@ -31,31 +33,13 @@ std::optional<int> parse_scale(std::string_view text) {
   return value;
 }
 
-// A value as the report of it shows it: bytes outside printable ASCII as \xNN, so the
-// report stays one line and sends nothing but text to the terminal.
-std::string shown(std::string_view value) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : value) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7F) {
-      out += c;
-    } else {
-      out += "\\x";
-      out += hex[u >> 4];
-      out += hex[u & 15];
-    }
-  }
-  return out;
-}
-
 void read_switch(const Environment& env, const char* name, bool& out, std::vector<std::string>& problems) {
   const char* value = env(name);
   if (value == nullptr) return;
   if (const auto on = parse_switch(value)) {
     out = *on;
   } else {
-    problems.push_back(std::string(name) + "=" + shown(value) + " ignored: use 1 or 0");
+    problems.push_back(std::string(name) + "=" + printable(value) + " ignored: use 1 or 0");
   }
 }
 
@@ -70,7 +54,7 @@ SettingsRead read_settings(const Environment& env) {
     if (const auto scale = parse_scale(value)) {
       read.settings.scale = *scale;
     } else {
-      read.problems.push_back("VESK_SCALE=" + shown(value) + " ignored: use a whole number from 1 to " +
+      read.problems.push_back("VESK_SCALE=" + printable(value) + " ignored: use a whole number from 1 to " +
                               std::to_string(max_scale));
     }
   }
@@ -81,7 +65,15 @@ SettingsRead read_settings(const Environment& env) {
     } else if (word == "square") {
       read.settings.aspect = Aspect::square;
     } else {
-      read.problems.push_back("VESK_ASPECT=" + shown(value) + " ignored: use 4:3 or square");
+      read.problems.push_back("VESK_ASPECT=" + printable(value) + " ignored: use 4:3 or square");
+    }
+  }
+  if (const char* value = env("VESK_COLOURS"); value != nullptr && *value != '\0') {
+    static constexpr std::string_view depths[] = {"24bit", "256", "16"};
+    if (const auto* depth = std::ranges::find(depths, std::string_view(value)); depth != std::end(depths)) {
+      read.settings.colours = *depth;  // the table's own text: it lasts
+    } else {
+      read.problems.push_back("VESK_COLOURS=" + printable(value) + " ignored: use 24bit, 256 or 16");
     }
   }
   return read;

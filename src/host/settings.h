@@ -1,10 +1,11 @@
-// The user's settings for the window and the speaker, read from VESK_ environment
+// The user's settings for the window, the terminal and the speaker, read from VESK_ environment
 // variables. Nothing is stored between runs; an unusable value is ignored and
 // reported, so a typo never stops the tutorial from starting.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -19,6 +20,7 @@ struct Settings {
   int scale = 0;            // VESK_SCALE: the window in multiples of 640x480 (640x350 square); 0 = the host chooses
   bool fullscreen = false;  // VESK_FULLSCREEN: the window starts in full screen
   Aspect aspect = Aspect::four_by_three;  // VESK_ASPECT: 4:3 or square
+  std::string_view colours{};             // VESK_COLOURS: the terminal's colours, 24bit, 256 or 16; "": from TERM
 
   bool operator==(const Settings&) const = default;
 };

@@ -18,9 +18,9 @@ import time
 
 from e2e_support import patient
 
-# Alternate screen, cursor shown, line wrap, mouse reports (DECRQM), modifyOtherKeys, the keyboard protocol, and
-# the device attributes last: the answer to it ends the answers.
-QUERIES = b"\x1b[?1049$p\x1b[?25$p\x1b[?7$p\x1b[?1003$p\x1b[?1006$p\x1b[?4m\x1b[?u\x1b[c"
+# Alternate screen, cursor shown, line wrap, mouse reports (DECRQM), modifyOtherKeys, the keyboard protocol, the
+# cursor style (DECRQSS), and the device attributes last: the answer to it ends the answers.
+QUERIES = b"\x1b[?1049$p\x1b[?25$p\x1b[?7$p\x1b[?1003$p\x1b[?1006$p\x1b[?4m\x1b[?u\x1bP$q q\x1b\\\x1b[c"
 
 
 def read_for(fd, seconds, until=None):

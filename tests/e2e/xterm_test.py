@@ -70,7 +70,7 @@ def as_found(what, result, status):
 with XServer() as x:
     # The baseline itself must show what is checked: xterm answers each query.
     found = in_xterm(x, "run", [PROGRAM, "--version"])
-    for answer in ("\x1b[?1049;2$y", "\x1b[?25;1$y", "\x1b[>4;0m"):
+    for answer in ("\x1b[?1049;2$y", "\x1b[?25;1$y", "\x1b[>4;0m", "\x1bP1$r2 q"):  # the steady cursor's style too
         check(answer in found["before"]["answers"], "xterm did not answer %r: %r" % (answer, found["before"]))
     as_found("--version", found, 0)
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,67 @@ TEST(TerminalInput, AnswersToQueries) {
     EXPECT_EQ(parsed.replies[i].kind, want[i].first) << i;
     EXPECT_EQ(parsed.replies[i].value, want[i].second) << i;
   }
+}
+
+// Each terminal's answers to the start-up queries, in the forms they are documented to take (urxvt ends its
+// palette answers with an Esc alone; st with BEL; xterm and kitty with ST; DECRQSS answered by xterm and kitty):
+// never a key, whether read at once or a byte at a time, and every answer that was asked for.
+TEST(TerminalInput, RecordedAnswersOfTerminalsGiveNoKeys) {
+  using Reply = host::terminal::TerminalReply;
+  auto palette = [](const char* terminator, bool short_form) {
+    std::string out;
+    for (int i = 0; i < 16; ++i)
+      out += "\x1b]4;" + std::to_string(i) + (short_form ? ";rgb:aa/55/00" : ";rgb:aaaa/5555/0000") + terminator;
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string answers;
+    int versions, protocols, colours, styles;
+  };
+  const Case cases[] = {
+      {"xterm",
+       "\x1bP>|XTerm(379)\x1b\\" + palette("\x1b\\", false) + "\x1bP1$r2 q\x1b\\" +
+           "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c\x1b[>4;0m\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+       1, 0, 16, 1},
+      {"kitty", "\x1bP>|kitty(0.26.5)\x1b\\\x1b[?0u" + palette("\x1b\\", true) + "\x1bP1$r1 q\x1b\\\x1b[?62;c", 1, 1,
+       16, 1},
+      {"st", palette("\a", false) + "\x1b[?6c", 0, 0, 16, 0},
+      {"urxvt", palette("\x1b", false) + "\x1b[?1;2c", 0, 0, 16, 0},
+  };
+  for (const Case& c : cases) {
+    auto count = [](const std::vector<Reply>& replies, Reply::Kind kind) {
+      return std::count_if(replies.begin(), replies.end(), [&](const Reply& r) { return r.kind == kind; });
+    };
+    const auto whole = parse_input(c.answers, false);
+    EXPECT_TRUE(whole.events.empty()) << c.name << ": " << describe(whole.events);
+    EXPECT_EQ(whole.used, c.answers.size()) << c.name;
+    EXPECT_EQ(count(whole.replies, Reply::Kind::terminal_version), c.versions) << c.name;
+    EXPECT_EQ(count(whole.replies, Reply::Kind::keyboard_protocol), c.protocols) << c.name;
+    EXPECT_EQ(count(whole.replies, Reply::Kind::palette_colour), c.colours) << c.name;
+    EXPECT_EQ(count(whole.replies, Reply::Kind::cursor_style), c.styles) << c.name;
+    EXPECT_GE(count(whole.replies, Reply::Kind::device_attributes), 1) << c.name;
+    std::vector<InputEvent> events;
+    std::size_t replies = 0;
+    std::string pending;
+    for (const char b : c.answers) {
+      pending += b;
+      const auto part = parse_input(pending, false);
+      events.insert(events.end(), part.events.begin(), part.events.end());
+      replies += part.replies.size();
+      pending.erase(0, part.used);
+    }
+    EXPECT_TRUE(events.empty()) << c.name << " byte by byte: " << describe(events);
+    EXPECT_EQ(replies, whole.replies.size()) << c.name << " byte by byte";
+  }
+  // urxvt's last answer with nothing after it, once nothing more comes; the style as told.
+  const auto alone = parse_input("\x1b]4;3;rgb:aaaa/5555/0000\x1b", true);
+  EXPECT_TRUE(alone.events.empty()) << describe(alone.events);
+  ASSERT_EQ(alone.replies.size(), 1U);
+  EXPECT_EQ(alone.replies[0].text, "rgb:aaaa/5555/0000");
+  const auto style = parse_input("\x1bP1$r4 q\x1b\\\x1bP0$r q\x1b\\", false);
+  ASSERT_EQ(style.replies.size(), 1U) << "a request the terminal did not take is no style";
+  EXPECT_EQ(style.replies[0].value, 4);
 }
 
 // The palette's colours (OSC 4) come as strings; other strings, and entries beyond the 16, are dropped whole.

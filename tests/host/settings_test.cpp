@@ -38,6 +38,10 @@ TEST(Settings, ReadFromTheEnvironment) {
       {{{"VESK_ASPECT", "SQUARE"}}, {.aspect = host::Aspect::square}, {}},
       {{{"VESK_ASPECT", "4:3"}}, {}, {}},
       {{{"VESK_ASPECT", "16:9"}}, {}, {"VESK_ASPECT=16:9 ignored: use 4:3 or square"}},
+      {{{"VESK_COLOURS", "256"}}, {.colours = "256"}, {}},
+      {{{"VESK_COLOURS", "24bit"}}, {.colours = "24bit"}, {}},
+      {{{"VESK_COLOURS", "8"}}, {}, {"VESK_COLOURS=8 ignored: use 24bit, 256 or 16"}},
+      {{{"VESK_COLOURS", "mono"}}, {}, {"VESK_COLOURS=mono ignored: use 24bit, 256 or 16"}},
       // What a value holds beyond printable text is shown, not sent to the terminal.
       {{{"VESK_ASPECT", "\x1b]2;x\a\n\xff"}}, {}, {"VESK_ASPECT=\\x1B]2;x\\x07\\x0A\\xFF ignored: use 4:3 or square"}},
   };

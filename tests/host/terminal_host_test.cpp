@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "host/host_link.h"
@@ -42,7 +44,9 @@ std::string unread(int fd) {
 
 class PtyHost {
  public:
-  PtyHost() {
+  // `environment`: variables the host has besides TERM=xterm-256color and COLORTERM=truecolor.
+  explicit PtyHost(std::vector<std::pair<std::string, std::string>> environment = {})
+      : environment_(std::move(environment)) {
     std::optional<host::NewLink> made = host::create_link();
     if (!made) return;
     link_.emplace(std::move(*made));
@@ -151,6 +155,7 @@ class PtyHost {
     close(link_->program_socket);
     setenv("COLORTERM", "truecolor", 1);
     setenv("TERM", "xterm-256color", 1);
+    for (const auto& [name, value] : environment_) setenv(name.c_str(), value.c_str(), 1);
     host::Session session{
         link_->video.video(), link_->host_socket, -1, {}, 0, {}, {}, &link_->video.terminal_restore()};
     host::terminal::run(session);
@@ -168,6 +173,7 @@ class PtyHost {
     return true;
   }
 
+  std::vector<std::pair<std::string, std::string>> environment_;
   std::optional<host::NewLink> link_;
   int master_ = -1;
   int shell_side_ = -1;  // the terminal as the shell has it open
@@ -183,19 +189,19 @@ bool is_keypad(const std::optional<InputEvent>& event, char code) {
   return event && event->kind == InputEvent::Kind::keypad && event->code == code;
 }
 
-// The name, the keyboard protocol, the 16 colours of the palette (asked of a terminal with 24-bit colour) and
-// the device attributes.
+// The name, the keyboard protocol, the 16 colours of the palette (asked of a terminal with 24-bit colour), the
+// cursor style and the device attributes.
 const std::string queries = [] {
   std::string q = "\x1b[>0q\x1b[?u";
   for (int i = 0; i < 16; ++i) q += "\x1b]4;" + std::to_string(i) + ";?\x1b\\";
-  return q + "\x1b[c";
+  return q + "\x1bP$q q\x1b\\\x1b[c";
 }();
 
 TEST(TerminalHost, TerminalWithTheKeyboardProtocol) {
   PtyHost pty;
   ASSERT_TRUE(pty.started());
   ASSERT_TRUE(pty.await_output(queries));
-  pty.type("\x1b[?0u\x1b[?62;22c");
+  pty.type("\x1bP>|kitty(0.26.5)\x1b\\\x1b[?0u\x1b[?62;22c");
   ASSERT_TRUE(pty.await_output("\x1b[>13u")) << "the protocol was not switched on";
   EXPECT_NE(pty.restore_sequence().find("\x1b[<u"), std::string::npos) << "a killed host would leave it on";
   EXPECT_NE(pty.restore_sequence().find("\x1b[?1049l"), std::string::npos);
@@ -271,6 +277,58 @@ TEST(TerminalHost, TerminalWithoutKeyboardReports) {
   EXPECT_EQ(out.find("\x1b[<u"), std::string::npos);
 }
 
+// The title and the cursor's shape are set only where they can be given back: the title where the terminal
+// named itself one with a title stack, the shape where it told its cursor style, which leaving puts back.
+TEST(TerminalHost, TitleAndCursorShapeOnlyWhereTheyCanBeGivenBack) {
+  for (const bool told : {true, false}) {
+    PtyHost pty;
+    ASSERT_TRUE(pty.started());
+    ASSERT_TRUE(pty.await_output(queries));
+    pty.type(told ? "\x1bP>|XTerm(379)\x1b\\\x1bP1$r2 q\x1b\\\x1b[?62;22c\x1b[>4;0m\x1b[?62;22c" : "\x1b[?1;2c");
+    if (told) {
+      ASSERT_TRUE(pty.await_output("\x1b[22;0t"));
+      EXPECT_NE(pty.restore_sequence().find("\x1b[2 q"), std::string::npos) << "a killed host would leave the shape";
+    }
+    pty.video().cursor = console::Cursor{1, 1, true, 0, 13};
+    pty.frame();
+    ASSERT_TRUE(pty.await_output("\x1b[?25h"));
+    const std::string out = pty.finish();
+    const std::size_t leave = out.rfind("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    if (told) {
+      EXPECT_NE(out.find("\x1b]2;VESK Tutorial"), std::string::npos);
+      EXPECT_NE(out.find("\x1b[1 q"), std::string::npos) << "the cursor's shape was not set";
+      EXPECT_NE(out.rfind("\x1b[2 q", leave), std::string::npos) << "the cursor's style was not put back";
+      EXPECT_NE(out.find("\x1b[23;0t", leave), std::string::npos) << "the title was not given back";
+    } else {
+      for (const char* unwanted : {"\x1b]2;", "\x1b[22;0t", "\x1b[23;0t", "\x1b[1 q", "\x1b[0 q"})
+        EXPECT_EQ(out.find(unwanted), std::string::npos) << "sent " << unwanted + 1;
+    }
+  }
+}
+
+// In GNU screen (STY set; screen names itself to no query) no mouse reports, as screen holds a lone Esc back
+// while they are on, and the colours of the entry whatever COLORTERM says; a terminal that names itself (tmux
+// inside screen) keeps both. Nothing is drawn before the answers decide how.
+TEST(TerminalHost, GnuScreenGetsNoMouseReportsAndItsEntrysColours) {
+  for (const bool named : {false, true}) {
+    PtyHost pty(std::vector<std::pair<std::string, std::string>>{{"STY", "1234.pts-0.host"}});
+    ASSERT_TRUE(pty.started());
+    ASSERT_TRUE(pty.await_output("\x1b[c"));
+    pty.video().cells[0][0] = console::Cell{'A', 9, 1, 0};
+    pty.video().mouse.shown = 1;
+    pty.frame();
+    const std::string before = pty.output_after(100);
+    EXPECT_EQ(before.find('A'), std::string::npos) << "drawn before the answers came";
+    pty.type(named ? "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c" : "\x1b[?1;2c");
+    ASSERT_TRUE(pty.await_output("A"));
+    const std::string out = pty.output_after(50);
+    EXPECT_EQ(out.find("\x1b[?1003h") != std::string::npos, named) << named;
+    EXPECT_EQ(out.find("38;2;") != std::string::npos, named) << named;
+    pty.finish();
+  }
+}
+
 // xterm's modifyOtherKeys, asked about only once the terminal named itself xterm: on, and back to its level on
 // leaving.
 TEST(TerminalHost, XtermWithModifyOtherKeys) {
@@ -302,28 +360,35 @@ TEST(TerminalHost, OtherTerminalsAreNotAskedAboutModifyOtherKeys) {
 }
 
 // Answers that come only as the program ends are read before the terminal is handed back, however they are
-// split; with no answer at all the host gives up after a short wait.
+// split and however long the line takes to bring them (a distant line: the first after 350 ms, the last 250 ms
+// later); with no answer at all the host gives up after its silent wait.
 TEST(TerminalHost, LeavingReadsTheAnswersStillOut) {
-  for (const bool answers : {true, false}) {
+  using host::terminal::AnswerDeadline;
+  struct Case {
+    int first_ms, rest_ms;  // -1: no answer
+  };
+  for (const Case c : {Case{60, 40}, Case{350, 250}, Case{-1, 0}}) {
     PtyHost pty;
     ASSERT_TRUE(pty.started());
     ASSERT_TRUE(pty.await_output(queries));
+    const Steady::time_point asked = Steady::now();
     std::thread late([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(60));
-      if (!answers) return;
+      if (c.first_ms < 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.first_ms));
       pty.type("\x1b[?0u\x1b[?6");
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.rest_ms));
       pty.type("2;22c");
     });
-    const Steady::time_point from = Steady::now();
     pty.finish();
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - from).count();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - asked).count();
     late.join();
-    EXPECT_EQ(pty.unread_input(), "") << "answers left for the shell (" << answers << ")";
-    if (answers) {
-      EXPECT_GE(took, 90) << "it did not wait for the answer";
+    EXPECT_EQ(pty.unread_input(), "") << "answers left for the shell (" << c.first_ms << ")";
+    if (c.first_ms >= 0) {
+      EXPECT_GE(took, c.first_ms + c.rest_ms) << "it did not wait for the answer";
+    } else {
+      EXPECT_GE(took, AnswerDeadline::silent_wait_ms.count() - 100);
+      EXPECT_LT(took, AnswerDeadline::silent_wait_ms.count() + 400);
     }
-    EXPECT_LT(took, host::terminal::answer_wait_ms + 400) << answers;
   }
 }
 
@@ -354,44 +419,67 @@ TEST(TerminalHost, ColoursOfTheTerminalsPaletteTakeItsShortCodes) {
   EXPECT_NE(out.find("\x1b[32mC"), std::string::npos);
 }
 
-// The program's own restore once its host was killed: the answers still on their way to the host's queries
-// are read (the program asks for the device attributes and waits for them), not left for the shell.
-TEST(TerminalRestore, ProgramReadsTheAnswersStillOut) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_TRUE(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
-  const std::string slave = ptsname(master);
-  const int shell_side = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  const pid_t program = fork();
-  if (program == 0) {
-    setsid();
-    const int tty = open(slave.c_str(), O_RDWR);  // becomes the controlling terminal, this the foreground
-    termios modes{};
-    tcgetattr(tty, &modes);
-    host::terminal::TerminalRestore restore;
-    restore.save(modes, "\x1b[?1049l");
-    host::terminal::restore_after_host(restore);
-    _exit(0);
-  }
-  std::string out;
-  const Steady::time_point end = Steady::now() + std::chrono::milliseconds(patience_ms);
-  while (out.find("\x1b[c") == std::string::npos && Steady::now() < end) {
-    pollfd fd{master, POLLIN, 0};
-    char buffer[256];
-    if (poll(&fd, 1, 50) > 0 && (fd.revents & POLLIN)) {
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+// The program's own restore once its host was killed, in the foreground (the terminal still the program's) and
+// in the background (the shell took it back, with modes of its own): the host's modes switched off either way;
+// the modes put back, what was unread dropped and the line written only in the foreground; no question asked.
+TEST(TerminalRestore, ProgramRestoresOnlyATerminalStillItsOwn) {
+  for (const bool foreground : {true, false}) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_TRUE(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
+    const std::string slave = ptsname(master);
+    const int shell_side = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    termios found{};
+    tcgetattr(shell_side, &found);
+    ASSERT_EQ(write(master, "x", 1), 1);  // typed, unread
+    const pid_t session = fork();
+    if (session == 0) {
+      setsid();
+      const int tty = open(slave.c_str(), O_RDWR);  // becomes the controlling terminal, this the foreground
+      host::terminal::TerminalRestore restore;
+      restore.save(found, "\x1b[?1049l");
+      termios shells = found;  // as readline has them
+      shells.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+      tcsetattr(tty, TCSANOW, &shells);
+      const pid_t program = fork();
+      if (program == 0) {
+        if (!foreground) setpgid(0, 0);  // a process group of its own, which is not the foreground
+        host::terminal::restore_after_host(restore);
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(program, &status, 0);
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 3);
     }
+    int status = 0;
+    std::string out;
+    for (;;) {
+      pollfd fd{master, POLLIN, 0};
+      char buffer[256];
+      if (poll(&fd, 1, 50) > 0 && (fd.revents & POLLIN)) {
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+      } else if (waitpid(session, &status, WNOHANG) == session) {
+        break;
+      }
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program stopped or failed: " << status;
+    EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "the host's modes were left on: " << foreground;
+    EXPECT_EQ(out.find("\x1b[c"), std::string::npos) << "a question was asked";
+    termios now{};
+    tcgetattr(shell_side, &now);
+    const bool said = out.find("the terminal has been restored") != std::string::npos;
+    if (foreground) {
+      EXPECT_EQ(now.c_lflag & (ICANON | ECHO), found.c_lflag & (ICANON | ECHO)) << "the modes were not put back";
+      EXPECT_TRUE(said);
+      EXPECT_EQ(unread(shell_side), "") << "what was typed for the tutorial went to the shell";
+    } else {
+      EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0U) << "the shell's modes were changed from the background";
+      EXPECT_FALSE(said) << "a line written over the shell's prompt";
+      EXPECT_EQ(unread(shell_side), "x") << "the shell's input was dropped";
+    }
+    close(shell_side);
+    close(master);
   }
-  EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "the terminal was not put back";
-  // The answer to a query of the host's, late, and then the program's.
-  ASSERT_EQ(write(master, "\x1b[?0u", 6), 6);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_EQ(write(master, "\x1b[?62c", 7), 7);
-  int status = 0;
-  waitpid(program, &status, 0);
-  EXPECT_EQ(unread(shell_side), "");
-  close(shell_side);
-  close(master);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(RendererTest, ColoursForEachDepth) {
   for (const Case& c :
        {Case{ColourDepth::rgb24, "\x1b[38;2;255;255;85;48;2;0;0;170m"},
         Case{ColourDepth::indexed256, "\x1b[38;5;227;48;5;19m"}, Case{ColourDepth::ansi16, "\x1b[93;44m"},
-        Case{ColourDepth::ansi8, "\x1b[1;33;44m"}, Case{ColourDepth::monochrome, "\x1b[0;1;4m"}}) {
+        Case{ColourDepth::ansi8, "\x1b[1;33;44m"}, Case{ColourDepth::monochrome, "\x1b[0;1m"}}) {
     Renderer renderer(c.depth);
     EXPECT_TRUE(contains(renderer.update(*vm, true), c.sequence + "x")) << static_cast<int>(c.depth);
   }
@@ -102,17 +102,24 @@ TEST_F(RendererTest, EightColoursBrightInBold) {
 }
 
 // Without colours every kind of text and highlight the screens use keeps a look of its own: text on black
-// plain or bold, highlights and fields (dark on light) in reverse video, text on a coloured panel underlined.
+// plain or bold (bright), coloured text underlined too, so that a red letter stands out among white ones;
+// highlights and fields (dark on light) in reverse video; on a coloured panel grey text underlined and coloured
+// text not.
 TEST_F(RendererTest, MonochromeKeepsHighlightsApart) {
   struct Case {
     std::uint8_t fg, bg;
     const char* attributes;
   };
-  for (const Case& c : {Case{15, 0, "0;1"}, Case{7, 0, "0"}, Case{14, 0, "0;1"}, Case{0, 15, "0;7"}, Case{0, 11, "0;7"},
-                        Case{0, 7, "0;7"}, Case{15, 1, "0;1;4"}, Case{8, 1, "0;4"}, Case{14, 12, "0;7"}}) {
+  for (const Case& c : {Case{15, 0, "0;1"}, Case{7, 0, "0"}, Case{14, 0, "0;1;4"}, Case{12, 0, "0;1;4"},
+                        Case{4, 0, "0;4"}, Case{0, 15, "0;7"}, Case{0, 11, "0;7"}, Case{0, 7, "0;7"},
+                        Case{15, 1, "0;1;4"}, Case{8, 1, "0;4"}, Case{14, 1, "0;1"}, Case{14, 12, "0;7"}}) {
     vm->cell(3, 3) = console::Cell{'x', c.fg, c.bg, 0};
     const std::string out = Renderer(ColourDepth::monochrome).update(*vm, true);
-    EXPECT_TRUE(contains(out, "\x1b[" + std::string(c.attributes) + "mx")) << int(c.fg) << " on " << int(c.bg) << out;
+    // The attributes in force where the x is written.
+    const std::size_t x = out.find('x'), sgr = out.rfind("\x1b[", x);
+    ASSERT_NE(x, std::string::npos);
+    EXPECT_EQ(out.substr(sgr, out.find('m', sgr) + 1 - sgr), "\x1b[" + std::string(c.attributes) + "m")
+        << int(c.fg) << " on " << int(c.bg);
   }
 }
 

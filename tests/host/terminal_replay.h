@@ -21,6 +21,7 @@ struct Terminal {
   ColourDepth depth = ColourDepth::rgb24;
   TerminalFeatures features;
   int cols = 80, rows = 25;
+  bool vt100 = false;  // only a VT100's sequences: its entry has none beyond (features say so)
 };
 
 class Replay {
@@ -28,6 +29,7 @@ class Replay {
   explicit Replay(const Terminal& t)
       : terminal_(t), renderer_(t.depth, false, t.features), screen_(t.rows, t.cols, t.features.erase_in_colour) {
     renderer_.set_size(t.cols, t.rows);
+    if (t.vt100) screen_.only_vt100();
   }
 
   // Draws the frame; returns what the terminal shows wrongly ("" when it is right).
@@ -59,7 +61,9 @@ class Replay {
     }
     const int cursor_row = reference.cursor_row() - top;
     const bool cursor = reference.cursor_shown() && cursor_row >= 0 && cursor_row < shown_rows;
-    if (screen_.cursor_shown() != cursor) return "cursor shown: " + std::to_string(screen_.cursor_shown());
+    // A VT100 cannot hide its cursor.
+    if (screen_.cursor_shown() != (cursor || terminal_.vt100))
+      return "cursor shown: " + std::to_string(screen_.cursor_shown());
     if (cursor && (screen_.cursor_row() != cursor_row || screen_.cursor_col() != reference.cursor_col()))
       return "cursor at " + std::to_string(screen_.cursor_row() + 1) + "," + std::to_string(screen_.cursor_col() + 1);
     return "";

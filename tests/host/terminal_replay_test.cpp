@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "console/console.h"
@@ -163,13 +164,25 @@ const std::vector<std::pair<const char*, Script>>& scripts() {
   return table;
 }
 
+// A VT100's entry: none of the sequences beyond its own.
+host::terminal::TerminalFeatures vt100_features() {
+  const std::optional<host::terminal::TerminalEntry> vt100 = host::terminal::look_up_terminal("vt100");
+  return vt100 ? host::terminal::with_entry({}, *vt100) : host::terminal::TerminalFeatures{};
+}
+
 const std::vector<Terminal>& terminals() {
   static const std::vector<Terminal> table = {
-      {ColourDepth::rgb24, {true, true, true}, 80, 25},  {ColourDepth::rgb24, {}, 80, 25},
-      {ColourDepth::indexed256, {true, false}, 80, 25},  {ColourDepth::ansi16, {false, true}, 80, 25},
-      {ColourDepth::rgb24, {true, true}, 80, 24},        {ColourDepth::indexed256, {false, false}, 80, 24},
-      {ColourDepth::rgb24, {true, true, true}, 100, 30}, {ColourDepth::ansi8, {true, true}, 80, 25},
-      {ColourDepth::monochrome, {true, true}, 80, 25},   {ColourDepth::monochrome, {false, false}, 80, 24},
+      {ColourDepth::rgb24, {true, true, true}, 80, 25},
+      {ColourDepth::rgb24, {}, 80, 25},
+      {ColourDepth::indexed256, {true, false}, 80, 25},
+      {ColourDepth::ansi16, {false, true}, 80, 25},
+      {ColourDepth::rgb24, {true, true}, 80, 24},
+      {ColourDepth::indexed256, {false, false}, 80, 24},
+      {ColourDepth::rgb24, {true, true, true}, 100, 30},
+      {ColourDepth::ansi8, {true, true}, 80, 25},
+      {ColourDepth::monochrome, {true, true}, 80, 25},
+      {ColourDepth::monochrome, {false, false}, 80, 24},
+      {ColourDepth::monochrome, vt100_features(), 80, 24, true},
   };
   return table;
 }
@@ -177,7 +190,7 @@ const std::vector<Terminal>& terminals() {
 std::string describe(const Terminal& t) {
   return std::to_string(t.cols) + "x" + std::to_string(t.rows) + " depth " + std::to_string(static_cast<int>(t.depth)) +
          (t.features.erase_in_colour ? " erase" : "") + (t.features.repeat ? " repeat" : "") +
-         (t.features.repeat_unicode ? " any" : "");
+         (t.features.repeat_unicode ? " any" : "") + (t.vt100 ? " vt100" : "");
 }
 
 TEST(TerminalReplay, EveryFrameOfEverySequenceIsShownOnEveryTerminal) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 namespace testing_support {
 
@@ -169,6 +170,10 @@ void TerminalScreen::sgr(const std::vector<int>& p) {
 void TerminalScreen::csi(char final) {
   const bool was_printed = printed_last_;
   printed_last_ = false;
+  if (vt100_ && (std::string_view("GdXP@LMb").find(final) != std::string_view::npos || params_ == "?25")) {
+    not_understood_.push_back("CSI " + params_ + final + " (not a VT100's)");
+    return;
+  }
   if (!params_.empty() && (params_[0] == '?' || params_.back() == ' ')) {
     if (params_ == "?25") cursor_shown_ = final == 'h';
     const bool known = params_ == "?25" || params_ == "?1003" || params_ == "?1006" || params_ == "?1049" ||

@@ -23,6 +23,8 @@ class TerminalScreen {
   static constexpr std::uint32_t default_colour = 0x40000000U;
 
   explicit TerminalScreen(int rows = 25, int cols = 80, bool erase_in_colour = true);
+  // A VT100 from now on: the sequences beyond its cursor moves, erasures and attributes are not understood.
+  void only_vt100() { vt100_ = true; }
   void feed(const char* data, std::size_t n);
   void feed(const std::string& bytes) { feed(bytes.data(), bytes.size()); }
 
@@ -43,6 +45,7 @@ class TerminalScreen {
 
  private:
   enum Attribute : std::uint8_t { bold = 1, underline = 2, reverse = 4 };
+  bool vt100_ = false;
   struct Cell {
     std::string text = " ";
     std::uint32_t fg = default_colour, bg = default_colour;

@@ -247,20 +247,30 @@ Sequence control_sequence(std::string_view s) {
 }
 
 // `s` starts with "ESC P" (a device control string) or "ESC ]" (an operating system command), up to the string
-// terminator ESC \ (or BEL, as some send). The ones the host asks for are the terminal's name and version
-// (XTVERSION), "DCS > | text ST", and the colours of its palette, "OSC 4 ; index ; rgb:r/g/b ST".
-Sequence control_string(std::string_view s) {
+// terminator ESC \ (or BEL, as some send, or an Esc alone: urxvt ends its answers so, and the next answer's Esc
+// follows). The ones the host asks for are the terminal's name and version (XTVERSION), "DCS > | text ST", its
+// cursor style (DECRQSS), "DCS 1 $ r Ps SP q ST", and the colours of its palette, "OSC 4 ; index ; rgb:r/g/b ST".
+// `settled`: nothing more came, so an Esc last ends the string.
+Sequence control_string(std::string_view s, bool settled) {
   std::size_t end = 2;
   while (end < s.size() && end < longest_sequence && s[end] != '\a' && s[end] != 0x1B) ++end;
   if (end >= longest_sequence) return Sequence{end, std::nullopt};
-  // An Esc last: the next byte tells whether it ends the string (ESC \) or breaks it off.
-  if (end == s.size() || (s[end] == 0x1B && end + 1 == s.size())) return incomplete;
-  const std::size_t terminator = s[end] == '\a' ? 1 : 2;
-  if (terminator == 2 && s[end + 1] != '\\') return Sequence{end, std::nullopt};  // broken off by another sequence
+  if (end == s.size()) return incomplete;
+  std::size_t terminator = 1;
+  if (s[end] == 0x1B) {
+    // An Esc: the next byte tells whether it ends the string (ESC \, or the next answer) or breaks it off.
+    if (end + 1 == s.size() && !settled) return incomplete;
+    if (end + 1 < s.size() && s[end + 1] == '\\') terminator = 2;
+    if (end + 1 < s.size() && s[end + 1] != '\\' && s[end + 1] != 0x1B) return Sequence{end, std::nullopt};
+  }
   Sequence sequence{end + terminator, std::nullopt};
   const std::string_view body = s.substr(2, end - 2);
   if (s[1] == 'P' && body.starts_with(">|"))
     sequence.reply = TerminalReply{TerminalReply::Kind::terminal_version, 0, std::string(body.substr(2))};
+  // xterm long said 0 for a valid request here, the others 1.
+  if (s[1] == 'P' && (body.starts_with("1$r") || body.starts_with("0$r")) && body.ends_with(" q") && body.size() > 5 &&
+      std::all_of(body.begin() + 3, body.end() - 2, [](char c) { return c >= '0' && c <= '9'; }))
+    sequence.reply = TerminalReply{TerminalReply::Kind::cursor_style, numbers(body.substr(3))[0], {}};
   if (s[1] == ']' && body.starts_with("4;")) {
     const std::string_view index = body.substr(2, body.find(';', 2) - 2);
     const bool digits = !index.empty() && index.size() <= 2 &&
@@ -323,7 +333,7 @@ ParsedInput parse_input(std::string_view bytes, bool settled) {
       } else if (rest.size() >= 2 && rest[1] == 'O') {
         sequence = single_shift(rest);
       } else if (rest.size() >= 2 && (rest[1] == 'P' || rest[1] == ']')) {
-        sequence = control_string(rest);
+        sequence = control_string(rest, settled);
       } else if (rest.size() >= 2) {
         const std::optional<InputEvent> function = escape_function_key(rest[1]);
         sequence = function ? Sequence{2, function} : Sequence{1, key(27)};

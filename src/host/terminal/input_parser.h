@@ -15,7 +15,7 @@
 // reported are made from the key and Shift alone, whatever the terminal's own
 // Caps Lock and Num Lock say: the console applies the tutorial's. The answers to
 // the host's queries (terminal name and version, keyboard protocol,
-// modifyOtherKeys, the palette, device attributes) come back among the keys and
+// modifyOtherKeys, the palette, the cursor style, device attributes) come back among the keys and
 // are picked out here too.
 #pragma once
 
@@ -36,6 +36,7 @@ struct TerminalReply {
     modify_other_keys,  // CSI > 4 ; level m: xterm's modifyOtherKeys is there; value: its level
     device_attributes,  // CSI ? ... c: the answer to the last query, so every other answer came before it
     palette_colour,     // OSC 4 ; index ; colour ST: one of the 16 colours; value: its index, text: the colour
+    cursor_style,       // DCS 1 $ r Ps SP q ST: the cursor's style (DECSCUSR) as it is; value: Ps
   };
   Kind kind;
   int value = 0;

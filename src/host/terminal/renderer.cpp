@@ -178,6 +178,24 @@ std::uint32_t terminal_colour(ColourDepth depth, std::uint32_t rgb) {
   return rgb;
 }
 
+bool gnu_screen(bool named, const std::function<const char*(const char*)>& environment) {
+  const char* term = environment("TERM");
+  return !named && (environment("STY") != nullptr || (term != nullptr && std::string_view(term).starts_with("screen")));
+}
+
+TerminalFeatures with_entry(TerminalFeatures features, const TerminalEntry& entry) {
+  features.column_address = entry.hpa;
+  features.row_address = entry.vpa;
+  features.insert_chars = entry.ich;
+  features.delete_chars = entry.dch;
+  features.line_moves = entry.il && entry.dl;
+  features.erase_chars = entry.ech;
+  features.repeat = features.repeat && entry.rep;
+  features.repeat_unicode = features.repeat_unicode && entry.rep;
+  features.hides_cursor = entry.civis;
+  return features;
+}
+
 TerminalFeatures terminal_features(const std::function<const char*(const char*)>& environment) {
   TerminalFeatures features;
   const char* term_value = environment("TERM");
@@ -218,18 +236,26 @@ ColourDepth choose_colour_depth(const char* vesk_colours, const char* colorterm,
   return entry.colours >= 16 ? ColourDepth::ansi16 : ColourDepth::ansi8;
 }
 
-Renderer::Renderer(ColourDepth depth, bool steady_cursor, TerminalFeatures features)
+Renderer::Renderer(ColourDepth depth, bool steady_cursor, TerminalFeatures features, const Glyphs* glyphs)
     : depth_(depth),
       steady_cursor_(steady_cursor),
       features_(features),
-      painter_(depth, features, rows_, cols_, term_rows_) {}
+      glyphs_(glyphs),
+      painter_(depth, features, rows_, cols_, term_rows_, palette_, glyphs) {}
 
 void Renderer::invalidate() {
-  painter_ = Painter(depth_, features_, rows_, cols_, term_rows_, palette_);  // it knows nothing of the screen
+  painter_ = Painter(depth_, features_, rows_, cols_, term_rows_, palette_, glyphs_);  // it knows nothing of the screen
   painter_in_step_ = false;
   cursor_shown_.reset();
   cursor_block_.reset();
   mouse_reporting_.reset();
+}
+
+void Renderer::reconfigure(ColourDepth depth, TerminalFeatures features) {
+  depth_ = depth;
+  features_ = features;
+  composed_around_.reset();  // every cell's colours anew
+  invalidate();
 }
 
 void Renderer::learn_colour(int index, std::uint32_t rgb) {
@@ -267,9 +293,12 @@ void Renderer::compose_row(const console::VideoMemory& vm, int row, const std::a
       auto half = [&](std::uint8_t attribute) {
         return depth_ != ColourDepth::monochrome ? colour[attribute] : attribute != 0 ? 0xFFFFFFU : 0U;
       };
+      const std::uint8_t upper = dominant(vm, row * glyph_height, col * glyph_width);
+      const std::uint8_t lower = dominant(vm, row * glyph_height + glyph_height / 2, col * glyph_width);
       code = upper_half_block;
-      fg = half(dominant(vm, row * glyph_height, col * glyph_width));
-      bg = half(dominant(vm, row * glyph_height + glyph_height / 2, col * glyph_width));
+      fg = half(upper);
+      bg = half(lower);
+      if (!glyphs_->utf8) code = blank, bg = half(upper != 0 ? upper : lower);
     } else {
       fg = colour[cell.fg & 15];
       bg = colour[cell.bg & 15];
@@ -394,7 +423,8 @@ void Renderer::paint(const LookRow* want, const ScreenRows& changed) {
     }
   };
   draw_from(painter_);
-  std::optional<RowMove> move = changed_rows >= 3 ? find_row_move(painter_.shown(), want, rows_) : std::nullopt;
+  std::optional<RowMove> move =
+      changed_rows >= 3 && features_.line_moves ? find_row_move(painter_.shown(), want, rows_) : std::nullopt;
   if (move) {
     Painter moved = painter_;
     // A few blocks of rows may have moved, each its own way.
@@ -429,7 +459,7 @@ std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
   painter_in_step_ = true;
   std::string out;
   const bool mouse = vm.mouse.shown != 0;
-  if (mouse_reporting_ != mouse) {
+  if (features_.mouse && mouse_reporting_ != mouse) {
     out += mouse ? mouse_on : mouse_off;
     mouse_reporting_ = mouse;
   }
@@ -438,7 +468,7 @@ std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
     const std::string body = painter_.take();
     // A long update is drawn with the cursor hidden, so it does not flicker over the cells being drawn.
     constexpr std::size_t long_update = 256;
-    if (cursor_shown_ != false && body.size() >= long_update) {
+    if (features_.hides_cursor && cursor_shown_ != false && body.size() >= long_update) {
       out += "\x1b[?25l";
       cursor_shown_ = false;
     }
@@ -452,13 +482,13 @@ std::string Renderer::update(const console::VideoMemory& vm, bool blink_on) {
     // underline; blinking unless told to stay steady.
     const CursorLines lines = cursor_lines(vm.cursor);
     const bool block = lines.last - lines.first + 1 >= console::glyph_height / 2;
-    if (cursor_block_ != block) {
+    if (shape_cursor_ && cursor_block_ != block) {
       out += block ? (steady_cursor_ ? "\x1b[2 q" : "\x1b[1 q") : (steady_cursor_ ? "\x1b[4 q" : "\x1b[3 q");
       cursor_block_ = block;
     }
-    if (cursor_shown_ != true) out += "\x1b[?25h";
+    if (features_.hides_cursor && cursor_shown_ != true) out += "\x1b[?25h";
     cursor_shown_ = true;
-  } else if (cursor_shown_ != false) {
+  } else if (features_.hides_cursor && cursor_shown_ != false) {
     out += "\x1b[?25l";
     cursor_shown_ = false;
   }

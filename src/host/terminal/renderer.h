@@ -42,10 +42,21 @@ std::uint32_t terminal_colour(ColourDepth depth, std::uint32_t rgb);
 // GNU screen, a real xterm and VTE terminals set). Unknown terminals get neither feature.
 TerminalFeatures terminal_features(const std::function<const char*(const char*)>& environment);
 
+// `features` with the sequences beyond a VT100's that `entry` has.
+TerminalFeatures with_entry(TerminalFeatures features, const TerminalEntry& entry);
+
+// GNU screen runs the program: the terminal told no name (tmux, xterm and most others answer XTVERSION, screen
+// only the device attributes), and STY (set in screen's windows) or a screen TERM says screen is around. Neither
+// says it alone: tmux is often run with TERM screen, and a tmux inside screen, or screen inside tmux, has
+// both STY and TMUX.
+bool gnu_screen(bool named, const std::function<const char*(const char*)>& environment);
+
 class Renderer {
  public:
-  // `steady_cursor`: the terminal's cursor does not blink.
-  explicit Renderer(ColourDepth depth, bool steady_cursor = false, TerminalFeatures features = {});
+  // `steady_cursor`: the terminal's cursor does not blink. `glyphs`: how characters are written (kept by the
+  // caller); without the half blocks of UTF-8 a picture cell shows the colour of its half with ink.
+  explicit Renderer(ColourDepth depth, bool steady_cursor = false, TerminalFeatures features = {},
+                    const Glyphs* glyphs = &utf8_glyphs());
 
   // The bytes that turn what the terminal shows into `vm` in this blink phase; empty when nothing changed.
   std::string update(const console::VideoMemory& vm, bool blink_on);
@@ -57,6 +68,13 @@ class Renderer {
   void set_size(int cols, int rows);
   // Entry `index` (0-15) of the terminal's palette is `rgb`, as the terminal told.
   void learn_colour(int index, std::uint32_t rgb);
+  // Whether the cursor's shape (block or underline) is set; where it is not, the terminal's own stays.
+  void shape_cursor(bool on) {
+    shape_cursor_ = on;
+    cursor_block_.reset();
+  }
+  // Draws in `depth` with `features` from now on (the terminal turned out to be another than it seemed).
+  void reconfigure(ColourDepth depth, TerminalFeatures features);
   // The screen row shown on the terminal's first row: 1, or 2 while a 24-row terminal shows rows 2-25.
   int view_top() const { return top_ + 1; }
 
@@ -80,7 +98,9 @@ class Renderer {
 
   ColourDepth depth_;
   bool steady_cursor_;
+  bool shape_cursor_ = true;
   TerminalFeatures features_;
+  const Glyphs* glyphs_;
   Palette palette_;
   int cols_ = 0, term_rows_ = 0;   // the terminal's size; 0 = unknown
   int rows_ = console::text_rows;  // terminal rows drawn on: 24 or 25

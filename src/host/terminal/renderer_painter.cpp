@@ -13,16 +13,6 @@ constexpr int cols = console::text_cols;
 // Moving the cursor over this many cells or fewer may be done by writing them again.
 constexpr int rewrite_limit = 8;
 
-const std::array<std::string, 256>& utf8_codes() {
-  static const std::array<std::string, 256> table = [] {
-    std::array<std::string, 256> t;
-    for (int code = 0; code < 256; ++code)
-      t[code] = console::cp437_to_utf8(static_cast<std::uint8_t>(code ? code : ' '));
-    return t;
-  }();
-  return table;
-}
-
 std::string csi(int n, char final) {
   return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final;
 }
@@ -31,9 +21,12 @@ const std::string& shortest(const std::string& a, const std::string& b) { return
 
 bool ascii(std::uint8_t code) { return code >= 0x20 && code < 0x7F; }
 
-// Without colours: a light background (black text on white, as the highlights and fields are) in reverse video,
-// any other that is not black (a coloured panel) underlined, and text in a bright colour (a channel at full
-// strength) on a dark background in bold.
+bool grey(std::uint32_t rgb) { return (rgb >> 16 & 0xFF) == (rgb & 0xFF) && (rgb >> 8 & 0xFF) == (rgb & 0xFF); }
+
+// Without colours: a light background (black text on white, as the highlights and fields are) in reverse video;
+// otherwise text in a bright colour (a channel at full strength) in bold, and underlined where its colour is
+// not a grey (a red letter beside white ones), or turned round on a coloured panel (not black), where grey text
+// is underlined and coloured text is not.
 std::string monochrome_attributes(std::uint32_t fg, std::uint32_t bg) {
   auto luma = [](std::uint32_t rgb) {
     return (299 * (rgb >> 16 & 0xFF) + 587 * (rgb >> 8 & 0xFF) + 114 * (rgb & 0xFF)) / 1000;
@@ -44,7 +37,7 @@ std::string monochrome_attributes(std::uint32_t fg, std::uint32_t bg) {
   if (luma(bg) >= 110) return "0;7";
   std::string out = "0";
   if (bright(fg)) out += ";1";
-  if (bg != 0) out += ";4";
+  if ((bg != 0) == grey(fg)) out += ";4";
   return out;
 }
 
@@ -83,8 +76,14 @@ std::optional<std::uint32_t> palette_rgb(std::string_view spec) {
 }
 
 Painter::Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows,
-                 const Palette& palette)
-    : depth_(depth), features_(features), rows_(rows), cols_(cols), term_rows_(term_rows), palette_(palette) {
+                 const Palette& palette, const Glyphs* glyphs)
+    : depth_(depth),
+      features_(features),
+      rows_(rows),
+      cols_(cols),
+      term_rows_(term_rows),
+      palette_(palette),
+      glyphs_(glyphs) {
   // What an erasure fills with under reverse video or underline differs between terminals: blanks are written.
   if (depth == ColourDepth::monochrome) features_.erase_in_colour = false;
 }
@@ -150,6 +149,28 @@ void Painter::set_background(std::uint32_t bg) {
   pen_bg_ = bg;
 }
 
+std::string Painter::take() {
+  use_line_drawing(false);
+  return std::exchange(out_, {});
+}
+
+// Without colours the pen's colour decides a blank's underline: blanks take a grey one.
+void Painter::set_blank_pen(std::uint32_t bg) {
+  if (blank_pen_fits()) {
+    set_background(bg);
+  } else {
+    set_pen(0xAAAAAA, bg);
+  }
+}
+
+bool Painter::blank_pen_fits() const { return depth_ != ColourDepth::monochrome || (pen_fg_ && grey(*pen_fg_)); }
+
+void Painter::use_line_drawing(bool on) {
+  if (on == line_drawing_) return;
+  out_ += on ? glyphs_->line_drawing_on : glyphs_->line_drawing_off;
+  line_drawing_ = on;
+}
+
 void Painter::after_write(int row, int col) {
   at_row_ = row + 1;
   // On the terminal's right edge the cursor stays where it is (line wrap is off): say unknown there, and
@@ -158,18 +179,21 @@ void Painter::after_write(int row, int col) {
 }
 
 // Writes `look` at the cursor, which is on (row, col); a picture cell in the half block that needs fewer
-// colour changes.
+// colour changes (without colours always the upper one: the lower one would differ in bold).
 void Painter::put(int row, int col, const Look& look) {
-  const auto& utf8 = utf8_codes();
+  const auto& glyph = glyphs_->text;
   if (look.blank()) {
-    set_background(look.bg);
+    set_blank_pen(look.bg);
     out_ += ' ';
-  } else if (look.picture && pen_cost(look.bg, look.fg) < pen_cost(look.fg, look.bg)) {
+  } else if (look.picture && depth_ != ColourDepth::monochrome &&
+             pen_cost(look.bg, look.fg) < pen_cost(look.fg, look.bg)) {
     set_pen(look.bg, look.fg);
-    out_ += utf8[lower_half_block];
+    use_line_drawing(glyphs_->line_drawing[lower_half_block]);
+    out_ += glyph[lower_half_block];
   } else {
     set_pen(look.fg, look.bg);
-    out_ += utf8[look.code];
+    use_line_drawing(glyphs_->line_drawing[look.code]);
+    out_ += glyph[look.code];
   }
   shown_[row][col] = look;
   after_write(row, col);
@@ -177,11 +201,12 @@ void Painter::put(int row, int col, const Look& look) {
 
 // The bytes that write cells from..to-1 of `row` again exactly as they are, in the colours in force.
 bool Painter::rewrite_over(int row, int from, int to, std::string& bytes) const {
-  const auto& utf8 = utf8_codes();
+  const auto& utf8 = glyphs_->text;
   for (int col = from; col < to; ++col) {
     const Look& look = shown_[row][col];
     if (look.code == 0) return false;
-    if (look.blank() && pen_bg_ == look.bg) {
+    if (!look.blank() && glyphs_->line_drawing[look.code] != line_drawing_) return false;
+    if (look.blank() && pen_bg_ == look.bg && blank_pen_fits()) {
       bytes += ' ';
     } else if (look.picture && pen_fg_ == look.bg && pen_bg_ == look.fg) {
       bytes += utf8[lower_half_block];
@@ -202,15 +227,14 @@ std::string Painter::move_bytes(int from_row, int from_col, int row, int col) co
   if (from_row != 0) {
     const int down = row - from_row;
     std::string vertical;
-    if (down > 0)
-      vertical = shortest(shortest(std::string(static_cast<std::size_t>(down), '\n'), csi(down, 'B')),
-                          "\x1b[" + std::to_string(row) + "d");
-    if (down < 0) vertical = shortest(csi(-down, 'A'), "\x1b[" + std::to_string(row) + "d");
+    if (down > 0) vertical = shortest(std::string(static_cast<std::size_t>(down), '\n'), csi(down, 'B'));
+    if (down < 0) vertical = csi(-down, 'A');
+    if (down != 0 && features_.row_address) vertical = shortest(vertical, "\x1b[" + std::to_string(row) + "d");
     auto consider = [&](const std::string& horizontal) {
       if (vertical.size() + horizontal.size() < best.size()) best = vertical + horizontal;
     };
     consider(col == 1 ? "\r" : "\r" + csi(col - 1, 'C'));
-    consider(csi(col, 'G'));
+    if (features_.column_address) consider(csi(col, 'G'));
     std::string rewritten = "\r";
     if (col - 1 <= rewrite_limit && rewrite_over(row - 1, 0, col - 1, rewritten)) consider(rewritten);
     if (from_col != 0) {
@@ -251,6 +275,7 @@ void Painter::slide_row(int row, const LookRow& want) {
   };
   int best_gain = least_gain - 1, best_shift = 0;
   for (int shift : {-4, -3, -2, -1, 1, 2, 3, 4}) {
+    if (shift > 0 ? !features_.insert_chars : !features_.delete_chars) continue;
     int gain = -(cols - from - changed);
     for (int c = from; c < cols; ++c) gain += after(c, shift) == want[c] ? 1 : 0;
     if (gain > best_gain) best_gain = gain, best_shift = shift;
@@ -264,7 +289,7 @@ void Painter::slide_row(int row, const LookRow& want) {
 }
 
 void Painter::draw_row(int row, const LookRow& want) {
-  const auto& utf8 = utf8_codes();
+  const auto& utf8 = glyphs_->text;
   LookRow& shown = shown_[row];
   slide_row(row, want);
   int col = 0;
@@ -294,7 +319,7 @@ void Painter::draw_row(int row, const LookRow& want) {
     const std::size_t erase_line = may_erase && to_end ? 3 : SIZE_MAX;
     // An erasure leaves the cursor where it began; the next changed cell of the row is then further away.
     std::size_t erase_chars = SIZE_MAX;
-    if (may_erase) {
+    if (may_erase && features_.erase_chars) {
       erase_chars = csi(span, 'X').size();
       int next = last + 1;
       while (next < cols && shown[next] == want[next]) ++next;
@@ -327,9 +352,10 @@ void Painter::draw_row(int row, const LookRow& want) {
       col = end;
     } else if (best == repeat) {
       if (look.blank())
-        set_background(look.bg);
+        set_blank_pen(look.bg);
       else
         set_pen(look.fg, look.bg);
+      if (!look.blank()) use_line_drawing(glyphs_->line_drawing[look.code]);
       out_ += utf8[look.blank() ? ' ' : look.code] + csi(span - 1, 'b');
       std::fill(shown.begin() + col, shown.begin() + last + 1, look);
       after_write(row, last);

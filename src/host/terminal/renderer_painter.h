@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "console/video_memory.h"
+#include "host/terminal/glyphs.h"
 
 namespace host::terminal {
 
@@ -26,12 +27,17 @@ namespace host::terminal {
 // foregrounds in bold), or none at all: there each cell's colours become bold, underline and reverse video.
 enum class ColourDepth { rgb24, indexed256, ansi16, ansi8, monochrome };
 
-// What the terminal does beyond a VT100's cursor moves, line insert/delete and character erase.
+// What the terminal does beyond a VT100's cursor moves and erasures.
 struct TerminalFeatures {
   bool erase_in_colour = false;  // erasures fill with the background in force (back-colour erase)
   bool repeat = false;           // CSI n b repeats the last printed ASCII character
   bool repeat_unicode = false;   // and any other character too (tmux repeats only ASCII)
   bool tells_palette = false;    // asked (OSC 4), it tells its own 16 colours (a multiplexer may not know them)
+  bool mouse = true;             // mouse reports (GNU screen holds a lone Esc back while they are on)
+  // Sequences its entry has (all but the oldest terminals' do): CHA, VPA, ICH, DCH, IL and DL, ECH, and hiding
+  // the cursor.
+  bool column_address = true, row_address = true, insert_chars = true, delete_chars = true, line_moves = true;
+  bool erase_chars = true, hides_cursor = true;
 };
 
 // The levels a channel has in the 6x6x6 cube of the 256 colours (entries 16-231; 232-255 are 24 greys).
@@ -68,11 +74,12 @@ class Painter {
  public:
   // `rows`: the rows drawn (24 or 25); `cols` x `term_rows`: the terminal's size (0 when unknown),
   // which decides what erasures and line moves that reach the terminal's edges may touch.
-  Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows, const Palette& palette = {});
+  Painter(ColourDepth depth, TerminalFeatures features, int rows, int cols, int term_rows, const Palette& palette = {},
+          const Glyphs* glyphs = &utf8_glyphs());
 
   const LookGrid& shown() const { return shown_; }
-  // The bytes written since the last take.
-  std::string take() { return std::exchange(out_, {}); }
+  // The bytes written since the last take, which leave the terminal's line drawing off.
+  std::string take();
   std::size_t written() const { return out_.size(); }
 
   // Writes the cells of terminal row `row` (0-based) that differ from `want`.
@@ -93,6 +100,10 @@ class Painter {
   std::size_t pen_cost(std::uint32_t fg, std::uint32_t bg) const;
   void set_pen(std::uint32_t fg, std::uint32_t bg);
   void set_background(std::uint32_t bg);
+  void use_line_drawing(bool on);
+  // A blank written with the pen in force looks as every blank of its background does.
+  bool blank_pen_fits() const;
+  void set_blank_pen(std::uint32_t bg);
   void put(int row, int col, const Look& look);
   bool rewrite_over(int row, int from, int to, std::string& bytes) const;
   // The shortest bytes that move the cursor from (from_row, from_col) to (row, col); 0 = unknown.
@@ -106,6 +117,8 @@ class Painter {
   TerminalFeatures features_;
   int rows_, cols_, term_rows_;
   Palette palette_;
+  const Glyphs* glyphs_;
+  bool line_drawing_ = false;  // the terminal's line drawing set is on
   LookGrid shown_{};
   std::string out_;
   std::optional<std::uint32_t> pen_fg_, pen_bg_;  // the colours in force

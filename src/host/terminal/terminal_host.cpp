@@ -18,6 +18,7 @@
 #include "host/host_link.h"
 #include "host/message.h"
 #include "host/raster.h"
+#include "host/terminal/glyphs.h"
 #include "host/terminal/input_parser.h"
 #include "host/terminal/renderer.h"
 #include "host/terminal/terminal_modes.h"
@@ -61,6 +62,11 @@ bool is_cursor_movement(const console::InputEvent& event) {
     default:
       return false;
   }
+}
+
+// VESK_COLOURS as read (and checked) with the other settings; nullptr where it was not given.
+const char* colours_setting(const Session& session) {
+  return session.settings.colours.empty() ? nullptr : session.settings.colours.data();  // a literal's text
 }
 
 constexpr std::array<int, 7> watched_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
@@ -121,9 +127,15 @@ class TerminalHost {
   TerminalHost(Session& session, Tty& tty, const TerminalEntry& entry)
       : session_(session),
         tty_(tty),
-        depth_(choose_colour_depth(std::getenv("VESK_COLOURS"), std::getenv("COLORTERM"), entry)),
-        features_(terminal_features(std::getenv)),
-        renderer_(depth_, session.settings.no_blink, features_) {}
+        entry_(entry),
+        depth_(choose_colour_depth(colours_setting(session), std::getenv("COLORTERM"), entry)),
+        features_(with_entry(terminal_features(std::getenv), entry)),
+        glyphs_(make_glyphs(locale_codeset(), &entry)),
+        renderer_(depth_, session.settings.no_blink, features_, &glyphs_),
+        // VTE terminals say so only in the environment; they keep titles too.
+        keeps_titles_(std::getenv("VTE_VERSION") != nullptr) {
+    renderer_.shape_cursor(false);  // until the terminal tells the style to put back
+  }
 
   HostEnd run() {
     enter();
@@ -147,7 +159,7 @@ class TerminalHost {
         suspend_asked_ = false;
         kill(0, SIGTSTP);  // the whole job, program included, as the terminal's own Ctrl-Z would
       }
-      if (dirty_) draw();
+      if (dirty_ && may_draw()) draw();
     }
     leave();
     if (keypad_hint_) session_.notes += keypad_hint;
@@ -161,15 +173,18 @@ class TerminalHost {
     if (entered_) return;
     save_restore();
     tty_.raw();
-    std::string out = enter_sequence();
+    std::string out = enter_sequence(features_.hides_cursor) + glyphs_.line_drawing_enable;
     if (queried_) {
       out += key_reports_on(key_reports_);
+      if (keeps_titles_) out += title_push();
+      title_pushed_ = keeps_titles_;
     } else {
       // The palette's colours shorten the 24-bit and 256-colour codes of the colours it has.
       const bool palette =
           features_.tells_palette && (depth_ == ColourDepth::rgb24 || depth_ == ColourDepth::indexed256);
       out += identity_queries(std::getenv("TERM"), palette);
       answers_awaited_ = 1;
+      answer_deadline_.asked(Steady::now());
     }
     queried_ = true;
     tty_.write_all(out);
@@ -182,9 +197,10 @@ class TerminalHost {
   void leave() {
     if (!entered_) return;
     entered_ = false;
-    tty_.write_all(leave_sequence(key_reports_, modify_level_));
+    tty_.write_all(leave_sequence(undo()));
+    title_pushed_ = false;
     if (answers_awaited_ > 0 && !tty_gone_) {
-      read_answers(tty_.fd(), answer_wait_ms, [&](const TerminalReply& reply) {
+      read_answers(tty_.fd(), answer_deadline_, [&](const TerminalReply& reply) {
         take_reply(reply);
         return answers_awaited_ == 0;
       });
@@ -197,14 +213,24 @@ class TerminalHost {
   // Tells the program how to put the terminal back, should this host be killed.
   void save_restore() {
     if (session_.terminal_restore == nullptr) return;
-    session_.terminal_restore->save(tty_.saved_modes(), leave_sequence(key_reports_, modify_level_));
+    session_.terminal_restore->save(tty_.saved_modes(), leave_sequence(undo()));
   }
+
+  // What leaving undoes, as things stand.
+  Leave undo() const {
+    return Leave{key_reports_, modify_level_, cursor_style_, title_pushed_, features_.hides_cursor};
+  }
+
+  // The first picture waits for the answers that decide how it is drawn (for as long as they are awaited).
+  bool may_draw() const { return decided_ || Steady::now() >= answer_deadline_.deadline(); }
 
   // Sleeps until something needs doing and does it; returns a signal that arrived, else 0.
   int wait() {
     const Steady::time_point now = Steady::now();
     std::optional<Steady::time_point> deadline;
     if (blinking_) deadline = blink_change_;
+    if (dirty_ && !decided_ && (!deadline || answer_deadline_.deadline() < *deadline))
+      deadline = answer_deadline_.deadline();
     if (!pending_.empty()) {
       const Steady::time_point settle = settle_time();
       if (!deadline || settle < *deadline) deadline = settle;
@@ -262,7 +288,10 @@ class TerminalHost {
       if (is_cursor_movement(event) && awaiting_keypad_digit()) keypad_hint_ = true;
       send_event(session_.socket, event);
     }
-    for (const TerminalReply& reply : parsed.replies) take_reply(reply);
+    for (const TerminalReply& reply : parsed.replies) {
+      answer_deadline_.answered(Steady::now());
+      take_reply(reply);
+    }
     suspend_asked_ = suspend_asked_ || parsed.suspend;
     pending_.erase(0, parsed.used);
   }
@@ -280,7 +309,13 @@ class TerminalHost {
   void take_reply(const TerminalReply& reply) {
     switch (reply.kind) {
       case TerminalReply::Kind::terminal_version:
+        named_ = true;
         named_xterm_ = reply.text.starts_with("XTerm(");
+        keeps_titles_ = keeps_titles_ || keeps_titles(reply.text);
+        break;
+      case TerminalReply::Kind::cursor_style:
+        cursor_style_ = reply.value;
+        renderer_.shape_cursor(true);
         break;
       case TerminalReply::Kind::keyboard_protocol:
         protocol_offered_ = true;
@@ -297,19 +332,30 @@ class TerminalHost {
         if (named_xterm_ && !protocol_offered_ && !modify_asked_ && entered_) {
           modify_asked_ = true;
           answers_awaited_ = 1;
+          answer_deadline_.asked(Steady::now());
           tty_.write_all(modify_other_keys_query());
           break;
         }
         decided_ = true;
+        dirty_ = true;  // drawing waited for this
+        // GNU screen holds a lone Esc back while mouse reports are on, and shows only the colours of its entry,
+        // whatever the terminal outside it has (COLORTERM).
+        if (gnu_screen(named_, std::getenv)) {
+          features_.mouse = false;
+          depth_ = choose_colour_depth(colours_setting(session_), nullptr, entry_);
+          renderer_.reconfigure(depth_, features_);
+        }
         if (protocol_offered_) {
           key_reports_ = KeyReports::protocol;
         } else if (modify_offered_) {
           key_reports_ = KeyReports::modify_other_keys;
           modify_level_ = *modify_offered_;
         }
-        if (key_reports_ == KeyReports::plain || !entered_) break;
+        if (!entered_) break;
+        // The title only where it can be given back.
+        title_pushed_ = keeps_titles_;
         save_restore();
-        tty_.write_all(key_reports_on(key_reports_));
+        tty_.write_all(key_reports_on(key_reports_) + (keeps_titles_ ? title_push() : ""));
         break;
     }
   }
@@ -336,7 +382,7 @@ class TerminalHost {
 
   void draw() {
     dirty_ = false;
-    if (title_flags_ != session_.vm.keyboard_flags) {
+    if (title_pushed_ && title_flags_ != session_.vm.keyboard_flags) {
       title_flags_ = session_.vm.keyboard_flags;
       tty_.write_all(title_sequence(*title_flags_));
     }
@@ -365,7 +411,8 @@ class TerminalHost {
       dirty_ = true;
     } else {
       const std::string message = "Please enlarge the terminal to at least 80x" + std::to_string(smallest_rows) + ".";
-      tty_.write_all("\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + fit_to_width(message, size.cols, true));
+      tty_.write_all(std::string("\x1b[0m") + (features_.hides_cursor ? "\x1b[?25l" : "") + "\x1b[2J\x1b[H" +
+                     fit_to_width(message, size.cols, true));
       blinking_ = false;
     }
   }
@@ -386,8 +433,10 @@ class TerminalHost {
 
   Session& session_;
   Tty& tty_;
+  TerminalEntry entry_;
   ColourDepth depth_;
   TerminalFeatures features_;
+  Glyphs glyphs_;  // in the locale's character set
   Renderer renderer_;
   std::string pending_;  // terminal bytes that began an unfinished sequence
   Steady::time_point input_at_{};
@@ -395,12 +444,17 @@ class TerminalHost {
   bool queried_ = false;               // the capability queries went out
   bool decided_ = false;               // their answers are in
   int answers_awaited_ = 0;            // device attributes asked for and not yet answered
+  AnswerDeadline answer_deadline_;     // until when they are waited for on leaving
+  bool named_ = false;                 // XTVERSION named the terminal
   bool named_xterm_ = false;           // XTVERSION named xterm
   bool modify_asked_ = false;          // its modifyOtherKeys was asked about
   bool protocol_offered_ = false;      // the keyboard protocol answered
   std::optional<int> modify_offered_;  // modifyOtherKeys answered, at this level
   KeyReports key_reports_ = KeyReports::plain;
   int modify_level_ = 0;                     // modifyOtherKeys as found, to go back to
+  std::optional<int> cursor_style_;          // the cursor's style as found, where the terminal told it
+  bool keeps_titles_;                        // the terminal has a title stack
+  bool title_pushed_ = false;                // the title as found is on it: the title shows the lock state
   std::optional<std::uint8_t> title_flags_;  // the lock state the title shows
   bool suspend_asked_ = false;               // Ctrl-Z came
   bool keypad_hint_ = false;                 // cursor keys came while a keypad key was awaited
@@ -421,6 +475,8 @@ bool available() {
   ::close(fd);
   return isatty(STDOUT_FILENO) != 0;
 }
+
+bool detached() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 && !available(); }
 
 HostEnd run(Session& session) {
   Tty tty;

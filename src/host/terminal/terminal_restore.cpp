@@ -29,28 +29,31 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
-// Collects the answers still out (see restore_after_host); only while this process group has the terminal,
-// as reading it from the background would stop the program (and what comes then is the shell's to read).
-// False when the terminal is the shell's again.
-bool drop_answers(int fd, const termios& modes) {
-  if (tcgetpgrp(fd) != getpgrp()) return false;
-  termios raw = modes;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  tcsetattr(fd, TCSANOW, &raw);
-  write_all(fd, "\x1b[c");
-  read_answers(fd, answer_wait_ms,
-               [](const TerminalReply& reply) { return reply.kind == TerminalReply::Kind::device_attributes; });
-  return true;
-}
+// Tells a change to the terminal's modes made from the background apart: the kernel then signals SIGTTOU,
+// which, caught by this (without SA_RESTART), fails the change with EINTR instead of stopping the program.
+void on_background_change(int) {}
 
 }  // namespace
 
-bool read_answers(int fd, int wait_ms, const std::function<bool(const TerminalReply&)>& take) {
+void AnswerDeadline::asked(Steady::time_point at) { asked_at_ = at; }
+
+void AnswerDeadline::answered(Steady::time_point at) {
+  if (!answered_at_ && asked_at_) round_trip_ = at - *asked_at_;
+  answered_at_ = at;
+}
+
+AnswerDeadline::Steady::time_point AnswerDeadline::deadline() const {
+  const Steady::time_point asked = asked_at_.value_or(Steady::time_point{});
+  if (!answered_at_) return asked + silent_wait_ms;
+  const Steady::duration gap = std::max<Steady::duration>(answer_gap_ms, 2 * round_trip_);
+  return std::max(asked, *answered_at_) + gap;
+}
+
+bool read_answers(int fd, AnswerDeadline& wait, const std::function<bool(const TerminalReply&)>& take) {
   using Steady = std::chrono::steady_clock;
-  const Steady::time_point until = Steady::now() + std::chrono::milliseconds(wait_ms);
   std::string pending;
   for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Steady::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(wait.deadline() - Steady::now()).count();
     pollfd in{fd, POLLIN, 0};
     const int ready = left > 0 ? poll(&in, 1, static_cast<int>(left)) : 0;
     if (ready < 0 && errno == EINTR) continue;
@@ -61,8 +64,10 @@ bool read_answers(int fd, int wait_ms, const std::function<bool(const TerminalRe
     pending.append(buffer, static_cast<std::size_t>(n));
     const ParsedInput parsed = parse_input(pending, false);
     pending.erase(0, parsed.used);
-    for (const TerminalReply& reply : parsed.replies)
+    for (const TerminalReply& reply : parsed.replies) {
+      wait.answered(Steady::now());
       if (take(reply)) return true;
+    }
   }
 }
 
@@ -81,16 +86,27 @@ void restore_after_host(TerminalRestore& restore) {
   restore.clear();
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return;
-  // The shell may have taken the terminal back already: change its modes from the background all the same.
-  struct sigaction ignore {
+  // The shell takes the terminal back as soon as it sees the host gone, and readline sets its own modes: from
+  // then on only the kernel's check of the foreground, made inside each change, can tell (a check of ours before
+  // it could be overtaken). Changed from the background, the modes stay as the shell set them (EINTR, or EIO
+  // once the program's process group is orphaned), and nothing more is said.
+  struct sigaction catch_change {
   }, previous{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGTTOU, &ignore, &previous);
+  catch_change.sa_handler = on_background_change;
+  sigemptyset(&catch_change.sa_mask);
+  sigaction(SIGTTOU, &catch_change, &previous);
+  sigset_t ttou{}, blocked{};
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_UNBLOCK, &ttou, &blocked);
+  // What the host switched on goes off either way: it is output the terminal takes whoever has it, and the shell
+  // would not switch it off (the alternate screen, mouse and key reports).
   write_all(fd, std::string_view(restore.leave, length));
-  const bool own = drop_answers(fd, restore.modes);
-  tcsetattr(fd, own ? TCSAFLUSH : TCSADRAIN, &restore.modes);
-  write_all(fd, fit_to_width(vanished_message, terminal_width(fd)));
+  // No question is asked: its answer could come after the shell took the terminal back. What came unread (keys,
+  // answers) is dropped with the flush.
+  if (tcgetpgrp(fd) == getpgrp() && tcsetattr(fd, TCSAFLUSH, &restore.modes) == 0)
+    write_all(fd, fit_to_width(vanished_message, terminal_width(fd)));
+  sigprocmask(SIG_SETMASK, &blocked, nullptr);
   sigaction(SIGTTOU, &previous, nullptr);
   ::close(fd);
 }
