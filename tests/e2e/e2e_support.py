@@ -122,6 +122,13 @@ class Pane:
     def wait_text(self, text, timeout=20.0):
         return wait_for(repr(text), lambda: text in self.screen() and self.screen(), timeout)
 
+    def to_main_menu(self, timeout=20.0):
+        """From the title screen through the About and notes screens to the main menu."""
+        for key, next_prompt in (("Space", "Press ENTER to continue"), ("Enter", "Strike the ENTER key to proceed"),
+                                 ("Enter", "Press a menu choice")):
+            self.keys(key)
+            self.wait_text(next_prompt, timeout)
+
     def exit_line(self, timeout=20.0):
         """The screen once the program has ended and the shell has printed its exit status and terminal modes."""
         return wait_for("the program to end", lambda: reported(self.screen()), timeout)
@@ -154,6 +161,15 @@ def reported(screen):
 def children(pid):
     out = subprocess.run(["ps", "-o", "pid=", "--ppid", str(pid)], capture_output=True, text=True).stdout
     return [int(p) for p in out.split()]
+
+
+def gone(pid):
+    """The process has ended (a zombie that nobody reaped yet has too)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
 
 
 def check(condition, message):

@@ -28,12 +28,7 @@ try:
     check(any(re.search(r"(^|;)3[1-7](;|$)", c) for c in colours) and any("44" in c for c in colours),
           "the title screen has lost its colours: %r" % colours)
     check("VESK Training Unit" in coloured and "╔" in coloured, "the title screen's drawing is gone:\n" + coloured)
-    pane.keys("Space")
-    pane.wait_text("Press ENTER to continue", timeout)
-    pane.keys("Enter")
-    pane.wait_text("Strike the ENTER key to proceed", timeout)
-    pane.keys("Enter")
-    pane.wait_text("Press a menu choice", timeout)
+    pane.to_main_menu(timeout)
     pane.keys("Escape")
     screen = pane.exit_line(timeout)
     restored(screen, 0)

@@ -17,7 +17,7 @@ import sys
 import tempfile
 import time
 
-from e2e_support import Pane, check, children, guarded, need, wait_for
+from e2e_support import Pane, check, children, gone, guarded, need, wait_for
 from window_support import XServer
 
 need("xterm", "Xvfb", "xdotool", "xprop", "tmux", "bash")
@@ -96,15 +96,6 @@ class InTmux:
 
     def close(self):
         self.pane.close()
-
-
-def gone(pid):
-    """The process has ended (a zombie that nobody reaped yet has too)."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
-    except OSError:
-        return True
 
 
 def host_of(shell_pid):

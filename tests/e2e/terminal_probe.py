@@ -16,7 +16,7 @@ import sys
 import termios
 import time
 
-from e2e_support import patient
+from e2e_support import gone, patient
 
 # Alternate screen, cursor shown, line wrap, mouse reports (DECRQM), modifyOtherKeys, the keyboard protocol, the
 # cursor style (DECRQSS), and the device attributes last: the answer to it ends the answers.
@@ -66,14 +66,6 @@ def children(pid):
             return [int(p) for p in f.read().split()]
     except OSError:
         return []
-
-
-def gone(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
-    except OSError:
-        return True
 
 
 def titled(window):
