@@ -226,7 +226,8 @@ void idle(XDisplay& display, int repeats) {
   if (!open_window(display, run)) return;
   run.pump(2000);
   std::printf("idle, window, muted, %s:\n", title.name);
-  idle_result("idle, window, muted, ", title, measure_idle_repeats(run, repeats));
+  waking_floor_result("idle, window, muted, ", title,
+                      idle_result("idle, window, muted, ", title, measure_idle_repeats(run, repeats)));
 }
 
 void latency(XDisplay& display) {
@@ -298,8 +299,8 @@ int main(int argc, char** argv) {
   }
   if (want("latency")) latency(display);
   if (want("idle")) idle(display, repeats);
-  result_line("memory, window host peak RSS", "25 MB", megabytes(host_peak_kb), "MB",
-              host_peak_kb > 0 && megabytes(host_peak_kb) < 25);
+  result_line("memory, window host peak RSS", "15 MB", megabytes(host_peak_kb), "MB",
+              host_peak_kb > 0 && megabytes(host_peak_kb) < 15);
   report_line("threads, window host and program at the idle places (most)", std::to_string(threads));
   return 0;
 }
