@@ -131,7 +131,8 @@ inline std::string comm(pid_t pid) {
 
 // ---------------------------------------------------------------- idle cost, thread by thread
 
-// One thread's running time and context switches (each switch away from it is a wake-up to come).
+// One thread's running time and its voluntary context switches: each time it went to sleep, a wake-up to
+// come. A switch forced on it (another thread's turn on a busy machine) is no wake-up and is not counted.
 struct ThreadTally {
   std::string name;  // "process/thread"
   long long cpu_ns = 0;
@@ -142,8 +143,7 @@ inline long long task_switches(const std::string& task) {
   long long total = 0;
   std::istringstream in(read_text(task + "/status"));
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-      total += std::atoll(line.c_str() + line.find(':') + 1);
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::atoll(line.c_str() + line.find(':') + 1);
   return total;
 }
 

@@ -155,16 +155,17 @@ std::optional<Steady::time_point> exec_of(Hosted& run, pid_t pid, const std::str
 
 // The floors of start-up and hand-over, timed as the tutorial is: a bare program (exec_floor)
 // started in the pseudo-terminal that forks and writes `start_bytes`, and one that at a key execs
-// itself and writes `chain_bytes` (what the tutorial wrote for its frame there). Medians in ms.
+// itself and writes `chain_bytes` (what the tutorial wrote for its frame there). Medians in ms; a floor
+// with no bytes to write is not measured.
 std::pair<double, double> exec_floors(long start_bytes, long chain_bytes) {
   const std::string floor = bench_program("exec_floor");
   std::vector<double> starts, chains;
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < 7 && start_bytes > 0; ++i) {
     Hosted run(floor, terminal_env, {"start", std::to_string(start_bytes)});
     run.pump(5000, [&] { return run.bytes >= static_cast<std::size_t>(start_bytes); });
     if (run.bytes >= static_cast<std::size_t>(start_bytes)) starts.push_back(ms_between(run.started, run.last_output));
   }
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < 7 && chain_bytes > 0; ++i) {
     Hosted run(floor, terminal_env, {"wait", std::to_string(chain_bytes)});
     run.pump(5000, [&] { return comm(run.host) == "floor-waiting"; });
     run.pump(300);
