@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, in build-perf/) and runs every one; prints one table:
-# goal, limit, measured, pass or miss. The full output goes to build-perf/bench/log.txt.
+# goal, limit, measured, pass or miss, where most goals are a ratio to a floor measured in
+# the same run (a bare process, program or page doing the least of the same work). The full
+# output, with the load average after each benchmark, goes to build-perf/bench/log.txt.
 #
 #   bench/run.sh                      everything (about 15 minutes; the terminal-bytes walks go
 #                                     beside the rest), the browser page too where it can be built
@@ -107,6 +109,7 @@ if command -v emcc >/dev/null && command -v node >/dev/null && command -v chromi
       console.log(`RESULT|page, timer wake-ups, ${wait}|reported|${total} /s (${sources}), ${m.frames} pictures put /s; timer floor ${m.floorWakeups} /s|-`);
       console.log(`RESULT|page, whole browser (every process), ${wait}|reported|${m.browser.toFixed(3)} %|-`);
     }' "$timing" "$wakeups" >>"$log" 2>&1
+  echo "   load average $(cut -d' ' -f1-3 /proc/loadavg)" >>"$log"
 else
   echo "page: not measured (no emscripten, node or chromium, or the page did not build: see $build/bench-web-build.log)" >>"$log"
 fi
