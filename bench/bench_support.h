@@ -13,6 +13,7 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +51,14 @@ inline double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// A benchmark program beside this one: <build>/bench/<name>.
+inline std::string bench_program(const char* name) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  const std::string exe(self, n > 0 ? static_cast<std::size_t>(n) : 0);
+  return exe.substr(0, exe.rfind('/') + 1) + name;
 }
 
 // The program beside this benchmark's build folder: <build>/bin/<name>.
@@ -122,7 +131,8 @@ inline std::string comm(pid_t pid) {
 
 // ---------------------------------------------------------------- idle cost, thread by thread
 
-// One thread's running time and context switches (each switch away from it is a wake-up to come).
+// One thread's running time and its voluntary context switches: each time it went to sleep, a wake-up to
+// come. A switch forced on it (another thread's turn on a busy machine) is no wake-up and is not counted.
 struct ThreadTally {
   std::string name;  // "process/thread"
   long long cpu_ns = 0;
@@ -133,8 +143,7 @@ inline long long task_switches(const std::string& task) {
   long long total = 0;
   std::istringstream in(read_text(task + "/status"));
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-      total += std::atoll(line.c_str() + line.find(':') + 1);
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::atoll(line.c_str() + line.find(':') + 1);
   return total;
 }
 
@@ -220,6 +229,28 @@ inline double wake_up_floor_us() {
   }
   const IdleCost cost = measure_bare(sleeper, 1500, "floor, a process that only sleeps a second at a time");
   return cost.wakeups > 0 ? cost.percent / 100 * 1e6 / cost.wakeups : 0;
+}
+
+// A bare process that wakes `hz` times a second on a timer and does nothing else, measured like
+// the tutorial: the floor of a place that wakes as often. Prints its line; returns the cost.
+inline IdleCost waking_floor(double hz) {
+  if (hz <= 0) return {};
+  const pid_t waker = fork();
+  if (waker < 0) return {};
+  if (waker == 0) {
+    const long period_ns = static_cast<long>(1e9 / hz);
+    timespec due{};
+    clock_gettime(CLOCK_MONOTONIC, &due);
+    for (;;) {
+      due.tv_nsec += period_ns;
+      due.tv_sec += due.tv_nsec / 1000000000;
+      due.tv_nsec %= 1000000000;
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr);
+    }
+  }
+  char what[96];
+  std::snprintf(what, sizeof what, "floor, a process that only wakes %.2f times a second", hz);
+  return measure_bare(waker, 1500, what);
 }
 
 // What a clock tick costs at the least when a program and a host share the work: two processes
@@ -432,7 +463,8 @@ class Hosted {
  public:
   // Starts `program` under a host with the given environment additions; `terminal`: the
   // terminal host in an 80x25 pseudo-terminal (else what the environment chooses).
-  Hosted(const std::string& program, const std::vector<std::pair<std::string, std::string>>& env) {
+  Hosted(const std::string& program, const std::vector<std::pair<std::string, std::string>>& env,
+         const std::vector<std::string>& arguments = {}) {
     winsize size{};
     size.ws_row = console::text_rows;
     size.ws_col = console::text_cols;
@@ -447,8 +479,10 @@ class Hosted {
         else
           setenv(name.c_str(), value.c_str(), 1);
       }
-      char* const args[] = {const_cast<char*>(program.c_str()), nullptr};
-      execv(program.c_str(), args);
+      std::vector<char*> args{const_cast<char*>(program.c_str())};
+      for (const std::string& argument : arguments) args.push_back(const_cast<char*>(argument.c_str()));
+      args.push_back(nullptr);
+      execv(program.c_str(), args.data());
       _exit(127);
     }
   }
@@ -580,14 +614,16 @@ struct IdlePlace {
   std::vector<Key> keys;
   double percent_limit;
   double wakeup_limit;
+  double floor_limit;  // above 0: also within this many times a bare process waking as often
 };
 
 inline std::vector<IdlePlace> idle_places() {
   return {
-      {"title screen (beeping, blinking)", {}, 0.05, -1},
-      {"About screen ENTER prompt (no clock, nothing blinking)", {space}, 0.02, 1},
-      {"section 2 ENTER prompt (clock ticking)", to_main_menu() + keys_of("2") + std::vector<Key>(5, enter), 0.03, 2},
-      {"SIGN request (keypad wait, blinking text)", to_sign_request(), 0.2, -1},
+      {"title screen (beeping, blinking)", {}, 0.05, -1, 1.5},
+      {"About screen ENTER prompt (no clock, nothing blinking)", {space}, 0.02, 1, 0},
+      {"section 2 ENTER prompt (clock ticking)", to_main_menu() + keys_of("2") + std::vector<Key>(5, enter), 0.03, 2,
+       0},
+      {"SIGN request (keypad wait, blinking text)", to_sign_request(), 0.2, -1, 0},
   };
 }
 
@@ -599,8 +635,15 @@ inline void report_line(const char* goal, const std::string& measured) {
   std::printf("RESULT|%s|reported|%s|-\n", goal, measured.c_str());
 }
 
+// A goal set as a ratio to a floor measured in the same run: "<measured> against <floor>, <ratio>x".
+inline void ratio_line(const std::string& goal, double limit, double measured, double floor, const char* unit) {
+  const double ratio = floor > 0 ? measured / floor : 0;
+  std::printf("RESULT|%s|%.1fx the floor|%.3f %s, floor %.3f %s: %.2fx|%s\n", goal.c_str(), limit, measured, unit,
+              floor, unit, ratio, floor > 0 && ratio <= limit ? "pass" : "MISS");
+}
+
 // The idle lines of one place: the median share of a core and the median wake-ups a second.
-inline void idle_result(const std::string& prefix, const IdlePlace& place, const std::vector<IdleCost>& runs) {
+inline IdleCost idle_result(const std::string& prefix, const IdlePlace& place, const std::vector<IdleCost>& runs) {
   std::vector<double> percents, wakeups;
   for (const IdleCost& c : runs) {
     percents.push_back(c.percent);
@@ -617,6 +660,17 @@ inline void idle_result(const std::string& prefix, const IdlePlace& place, const
     std::snprintf(limit, sizeof limit, "%.0f a second", place.wakeup_limit);
     result_line(wakes.c_str(), limit, median(wakeups), "/s", !runs.empty() && median(wakeups) <= place.wakeup_limit);
   }
+  return {median(percents), median(wakeups)};
+}
+
+// The place beside a bare process that wakes as often as it did (median), measured next.
+inline void waking_floor_result(const std::string& prefix, const IdlePlace& place, const IdleCost& cost) {
+  if (place.floor_limit <= 0) return;
+  const IdleCost floor = waking_floor(cost.wakeups);
+  char goal[200];
+  std::snprintf(goal, sizeof goal, "%s%s, against a bare process waking as often (%.2f /s)", prefix.c_str(), place.name,
+                cost.wakeups);
+  ratio_line(goal, place.floor_limit, cost.percent, floor.percent, "%");
 }
 
 // Peak resident size in MB (10^6 bytes) from a VmHWM in kB (1024 bytes).

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, in build-perf/) and runs every one; prints one table:
-# goal, limit, measured, pass or miss. The full output goes to build-perf/bench/log.txt.
+# goal, limit, measured, pass or miss, where most goals are a ratio to a floor measured in
+# the same run (a bare process, program or page doing the least of the same work). The full
+# output, with the load average after each benchmark, goes to build-perf/bench/log.txt.
 #
 #   bench/run.sh                      everything (about 15 minutes; the terminal-bytes walks go
 #                                     beside the rest), the browser page too where it can be built
@@ -89,23 +91,26 @@ if command -v emcc >/dev/null && command -v node >/dev/null && command -v chromi
   node -e '
     const t = JSON.parse(process.argv[1]);
     const ms = (s) => `${s.median.toFixed(0)} ms median (first ${s.first.toFixed(0)}, max ${s.max.toFixed(0)})`;
-    console.log(`RESULT|page, load to first frame (headless Chromium, ${t.loads} loads)|300 ms|${ms(t.firstFrame)}|${t.firstFrame.median < 300 ? "pass" : "MISS"}`);
+    // A goal set as a ratio to its floor, measured in the same run.
+    const ratio = (goal, limit, measured, floor, unit, digits) => {
+      const r = measured / floor;
+      console.log(`RESULT|${goal}|${limit}x the floor|${measured.toFixed(digits)} ${unit}, floor ${floor.toFixed(digits)} ${unit}: ${r.toFixed(2)}x|${floor > 0 && r <= limit ? "pass" : "MISS"}`);
+    };
+    ratio(`page, load to first frame, cold (headless Chromium, median of ${t.loads} loads), against a page that fetches and compiles the module and puts one picture`, 2, t.firstFrame.median, t.floorFrame.median, "ms", 0);
     console.log(`RESULT|page, hand-over to the other program'"'"'s frame|reported|${ms(t.handover)}|-`);
     const w = JSON.parse(process.argv[2]);
     for (const [wait, m] of Object.entries(w)) {
       if (wait === "seconds") continue;
-      const limit = wait.startsWith("title") ? 0.5 : 0.07;
       const { total, ...by } = m.wakeups;
       const sources = Object.entries(by).map(([k, v]) => `${k} ${v}`).join(", ") || "none";
-      const pass = m.cpu <= limit && m.cpu <= 1.5 * m.floor;
-      console.log(`RESULT|page, idle, main thread, ${wait}|${limit} % and 1.5x the floor|${m.cpu.toFixed(3)} % (floor ${m.floor.toFixed(3)} %, ${(m.cpu / m.floor).toFixed(2)}x)|${pass ? "pass" : "MISS"}`);
-      if (m.worker !== null) {
-        const whole = m.cpu + m.worker;
-        console.log(`RESULT|page, idle, main thread and program worker, ${wait}|reported|${whole.toFixed(3)} % (worker ${m.worker.toFixed(3)} %); a bare worker waking and drawing as often ${m.workerFloor.toFixed(3)} %, ${(whole / m.workerFloor).toFixed(2)}x|-`);
-      }
-      console.log(`RESULT|page, timer wake-ups, ${wait}|reported|${total} /s (${sources}), ${m.frames} pictures put /s; floor page ${m.floorWakeups} /s|-`);
-      if (m.browser !== null) console.log(`RESULT|page, whole browser (every process), ${wait}|reported|${m.browser.toFixed(3)} %|-`);
+      ratio(`page, at rest, whole renderer (every thread), ${wait}, against a bare worker waking and drawing as often`, 1.2, m.renderer, m.workerFloor, "%", 3);
+      ratio(`page, at rest, whole renderer (every thread), ${wait}, against a bare timer page waking as often`, 1.5, m.renderer, m.timerFloor, "%", 3);
+      const threads = Object.entries(m.threads).sort((a, b) => b[1] - a[1]).map(([k, v]) => `${k} ${v.toFixed(3)}`).join(", ");
+      console.log(`RESULT|page, at rest, renderer by thread, ${wait}|reported|${threads || "none"} %|-`);
+      console.log(`RESULT|page, timer wake-ups, ${wait}|reported|${total} /s (${sources}), ${m.frames} pictures put /s; timer floor ${m.floorWakeups} /s|-`);
+      console.log(`RESULT|page, whole browser (every process), ${wait}|reported|${m.browser.toFixed(3)} %|-`);
     }' "$timing" "$wakeups" >>"$log" 2>&1
+  echo "   load average $(cut -d' ' -f1-3 /proc/loadavg)" >>"$log"
 else
   echo "page: not measured (no emscripten, node or chromium, or the page did not build: see $build/bench-web-build.log)" >>"$log"
 fi

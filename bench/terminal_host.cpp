@@ -14,6 +14,7 @@
 //   keypad   the same for the keypad keys that answer keypad waits of the one-minute screen;
 // Usage: terminal_host [floor|idle|latency|keypad|start|chain|memory ...]  (all when none is named)
 //        terminal_host hold   (stays 300 s at the SIGN request, or idle place VESK_BENCH_PLACE (0-3), for a profiler)
+#include <cmath>
 #include <set>
 
 #include "bench_support.h"
@@ -60,7 +61,7 @@ void idle() {
     std::printf("idle, %s:\n", place.name);
     const std::vector<IdleCost> runs = measure_idle_repeats(run, repeats);
     peaks.sample(run);
-    idle_result("idle, ", place, runs);
+    waking_floor_result("idle, ", place, idle_result("idle, ", place, runs));
   }
 }
 
@@ -140,6 +141,50 @@ void keypad_latency() {
   latency_line("latency, keypad key at the one-minute screen (terminal)", times);
 }
 
+// Waits, reading the terminal, until `pid`'s name is no longer `name` (its exec); the time of it,
+// or nothing after 5 s.
+std::optional<Steady::time_point> exec_of(Hosted& run, pid_t pid, const std::string& name) {
+  const Steady::time_point limit = Steady::now() + std::chrono::seconds(5);
+  while (Steady::now() < limit) {
+    run.pump(0.1);
+    const std::string now = comm(pid);
+    if (!now.empty() && now != name) return Steady::now();
+  }
+  return std::nullopt;
+}
+
+// The floors of start-up and hand-over, timed as the tutorial is: a bare program (exec_floor)
+// started in the pseudo-terminal that forks and writes `start_bytes`, and one that at a key execs
+// itself and writes `chain_bytes` (what the tutorial wrote for its frame there). Medians in ms; a floor
+// with no bytes to write is not measured.
+std::pair<double, double> exec_floors(long start_bytes, long chain_bytes) {
+  const std::string floor = bench_program("exec_floor");
+  std::vector<double> starts, chains;
+  for (int i = 0; i < 7 && start_bytes > 0; ++i) {
+    Hosted run(floor, terminal_env, {"start", std::to_string(start_bytes)});
+    run.pump(5000, [&] { return run.bytes >= static_cast<std::size_t>(start_bytes); });
+    if (run.bytes >= static_cast<std::size_t>(start_bytes)) starts.push_back(ms_between(run.started, run.last_output));
+  }
+  for (int i = 0; i < 7 && chain_bytes > 0; ++i) {
+    Hosted run(floor, terminal_env, {"wait", std::to_string(chain_bytes)});
+    run.pump(5000, [&] { return comm(run.host) == "floor-waiting"; });
+    run.pump(300);
+    run.type(enter);
+    const std::optional<Steady::time_point> exec = exec_of(run, run.host, "floor-waiting");
+    if (!exec) continue;
+    run.pump(3000, [&] { return run.bytes >= static_cast<std::size_t>(chain_bytes); });
+    if (run.bytes >= static_cast<std::size_t>(chain_bytes)) chains.push_back(ms_between(*exec, run.last_output));
+  }
+  std::printf(
+      "exec floors: start %zu runs, median %.2f ms (%ld bytes); hand-over %zu runs, median %.2f ms (%ld bytes)\n",
+      starts.size(), median(starts), start_bytes, chains.size(), median(chains), chain_bytes);
+  return {median(starts), median(chains)};
+}
+
+// The bytes of the tutorial's first frame and of its frame after the hand-over (medians), for the floors.
+std::vector<double> start_bytes, chain_bytes;
+double start_ms = 0, chain_ms = 0;
+
 void start() {
   const Road road = plan_road({});
   std::vector<double> times;
@@ -150,12 +195,12 @@ void start() {
     run.pump(5000, [&] { return road.screens[0].shown_by(run.terminal, road.rows[0]); });
     if (!road.screens[0].shown_by(run.terminal, road.rows[0])) continue;
     times.push_back(ms_between(run.started, run.last_output));
+    start_bytes.push_back(static_cast<double>(run.bytes));
     peaks.sample(run);
   }
   std::printf("start-up: %zu runs, median %.2f ms, min %.2f ms\n", times.size(), median(times),
               times.empty() ? 0 : *std::min_element(times.begin(), times.end()));
-  result_line("start-up, exec to first complete frame", "8 ms", median(times), "ms",
-              !times.empty() && median(times) < 8);
+  start_ms = median(times);
 }
 
 void chain() {
@@ -170,16 +215,9 @@ void chain() {
     const Steady::time_point typed_at = Steady::now();
     run.type(road.keys.back());
     // Watch the program's name change at its exec, reading the terminal all the while.
-    Steady::time_point exec{};
-    const Steady::time_point limit = Steady::now() + std::chrono::seconds(5);
-    while (Steady::now() < limit) {
-      run.pump(0.1);
-      if (comm(program) == "vesksup") {
-        exec = Steady::now();
-        break;
-      }
-    }
-    if (exec == Steady::time_point{}) continue;
+    const std::optional<Steady::time_point> exec_at = exec_of(run, program, "vesktut");
+    if (!exec_at) continue;
+    const Steady::time_point exec = *exec_at;
     ++runs;
     const std::size_t at_exec = run.bytes;
     bool blank = false;
@@ -197,6 +235,7 @@ void chain() {
       if (run.bytes == now) break;
     }
     to_screen.push_back(ms_between(exec, run.last_output));
+    chain_bytes.push_back(static_cast<double>(run.bytes - at_exec));
     from_key.push_back(ms_between(typed_at, run.last_output));
     if (blank) ++blanks;
     peaks.sample(run);
@@ -205,8 +244,7 @@ void chain() {
       "chain_to: %d runs, exec to first output median %.2f ms, to end of that frame %.2f ms (from the key %.2f ms), "
       "%d with a blank screen\n",
       runs, median(to_output), median(to_screen), median(from_key), blanks);
-  result_line("chain_to, exec to next frame", "4 ms", median(to_screen), "ms",
-              !to_screen.empty() && median(to_screen) < 4);
+  chain_ms = median(to_screen);
   result_line("chain_to, blank frames in between", "0", blanks, "runs", blanks == 0 && runs > 0);
 }
 
@@ -257,6 +295,12 @@ int main(int argc, char** argv) {
   if (want("keypad")) keypad_latency();
   if (want("start")) start();
   if (want("chain")) chain();
+  if (want("start") || want("chain")) {
+    const auto [start_floor, chain_floor] =
+        exec_floors(std::lround(median(start_bytes)), std::lround(median(chain_bytes)));
+    if (want("start")) ratio_line("start-up, exec to first complete frame", 2, start_ms, start_floor, "ms");
+    if (want("chain")) ratio_line("chain_to, exec to next frame", 1.5, chain_ms, chain_floor, "ms");
+  }
   if (want("memory") || wanted.empty()) memory();
   return 0;
 }

@@ -202,8 +202,13 @@ bool open_window(XDisplay& display, Hosted& run) {
 long host_peak_kb = 0;
 std::size_t threads = 0;  // the most threads host and program had together
 
+// The speaker's device plays 4096 samples at 48 kHz a buffer: the wake-ups a second a sounding device needs.
+constexpr double audio_buffers_a_second = 48000.0 / 4096;
+
 void idle(XDisplay& display, int repeats) {
-  for (const IdlePlace& place : idle_places()) {
+  const std::vector<IdlePlace> places = idle_places();
+  IdleCost title_with_sound;
+  for (const IdlePlace& place : places) {
     const Road road = plan_road(place.keys);
     Hosted run(built_program("vesktut"), window_env);
     if (!open_window(display, run) || !run.follow(road, 0, road.keys.size())) {
@@ -215,18 +220,26 @@ void idle(XDisplay& display, int repeats) {
     const std::vector<IdleCost> runs = measure_idle_repeats(run, repeats);
     host_peak_kb = std::max(host_peak_kb, status_kb(run.host, "VmHWM"));
     threads = std::max(threads, thread_tallies(run.host).size());
-    idle_result("idle, window, ", place, runs);
+    const IdleCost cost = idle_result("idle, window, ", place, runs);
+    if (&place == &places.front()) title_with_sound = cost;
   }
   // The title once more with the sound off: the window host's own share there.
   std::vector<std::pair<std::string, std::string>> muted = window_env;
   for (auto& [name, value] : muted)
     if (name == "VESK_MUTE") value = "1";
-  const IdlePlace title = idle_places().front();
+  const IdlePlace& title = places.front();
   Hosted run(built_program("vesktut"), muted);
   if (!open_window(display, run)) return;
   run.pump(2000);
   std::printf("idle, window, muted, %s:\n", title.name);
-  idle_result("idle, window, muted, ", title, measure_idle_repeats(run, repeats));
+  const IdleCost quiet = idle_result("idle, window, muted, ", title, measure_idle_repeats(run, repeats));
+  // What the beep adds: the device, open while the title beeps, needs a wake-up for each buffer it plays.
+  char limit[64];
+  std::snprintf(limit, sizeof limit, "the buffers it plays, %.1f /s", audio_buffers_a_second);
+  const double beep = title_with_sound.wakeups - quiet.wakeups;
+  result_line("idle, window, the beep's wake-ups at the title (sound on less muted)", limit, beep, "/s",
+              title_with_sound.wakeups > 0 && beep <= audio_buffers_a_second);
+  waking_floor_result("idle, window, muted, ", title, quiet);
 }
 
 void latency(XDisplay& display) {
@@ -298,8 +311,8 @@ int main(int argc, char** argv) {
   }
   if (want("latency")) latency(display);
   if (want("idle")) idle(display, repeats);
-  result_line("memory, window host peak RSS", "25 MB", megabytes(host_peak_kb), "MB",
-              host_peak_kb > 0 && megabytes(host_peak_kb) < 25);
+  result_line("memory, window host peak RSS", "15 MB", megabytes(host_peak_kb), "MB",
+              host_peak_kb > 0 && megabytes(host_peak_kb) < 15);
   report_line("threads, window host and program at the idle places (most)", std::to_string(threads));
   return 0;
 }

@@ -33,9 +33,10 @@ timing=$(NODE_PATH="$web/node_modules" node "$web/test/page_timing.mjs" "$site" 
 field() { node -e 'const t = JSON.parse(process.argv[1]); console.log(process.argv[2].split(".").reduce((o, k) => o[k], t).toFixed(0))' "$timing" "$1"; }
 loads=$(field loads)
 printf '%-34s %10s %10s %10s\n' "headless Chromium, $loads loads" "first" "median" "max"
-printf '%-34s %10s %10s %10s\n' "page load to first frame" "$(field firstFrame.first) ms" "$(field firstFrame.median) ms" "$(field firstFrame.max) ms"
+printf '%-34s %10s %10s %10s\n' "page load to first frame, cold" "$(field firstFrame.first) ms" "$(field firstFrame.median) ms" "$(field firstFrame.max) ms"
+printf '%-34s %10s %10s %10s\n' "floor: compile module, one picture" "$(field floorFrame.first) ms" "$(field floorFrame.median) ms" "$(field floorFrame.max) ms"
 printf '%-34s %10s %10s %10s\n' "hand-over to the other's frame" "$(field handover.first) ms" "$(field handover.median) ms" "$(field handover.max) ms"
-echo "goal: first frame under 300 ms"
+echo "goal: first frame within 2x the floor"
 echo
 
 wakeups=$(NODE_PATH="$web/node_modules" node "$web/test/page_wakeups.mjs" "$site" "${VESK_BENCH_IDLE_S:-5}")

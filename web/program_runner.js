@@ -10,7 +10,7 @@
 //   chained(from, to)        a program chained to the other; screenKept(kept) once it runs
 //   text(rows)               the 80x25 text, when it changed (not for a colour or the blink alone)
 //   progress(done, section)  how far the trainee got, when it changed
-//   tone(frequency, ms)      the speaker
+//   tone(frequency, ms)      the speaker (a rest only while a tone sounds)
 //   shown()                  the first picture was put
 //   handedOver(ms)           from a chain to the other program's first frame
 //   ended(status)            the program ended
@@ -49,6 +49,7 @@ export class ProgramRunner {
     this.codes = new Int16Array(80 * 25).fill(-1); // the characters `rows` shows
     this.rows = [];
     this.progressShown = null;
+    this.soundingUntil = 0; // when the last tone told to the page ends
     this.shown = false;
     this.chain = null; // the program chained to and when, until it draws
     this.wakeups = { "program waits": 0, blink: 0 }; // timer wake-ups, by who asked for them
@@ -229,6 +230,17 @@ export class ProgramRunner {
     return { wakeups: { ...this.wakeups }, frames: this.frames, blinks, blinkDue: this.blinkTimer !== null, at: performance.now() };
   }
 
+  // ---- the speaker ----
+  // The page sounds a tone until it ends or the next one comes: a rest after a tone that has run
+  // out changes nothing there, and is not sent (at the title, half the messages to the page).
+  tone(frequency, ms) {
+    const now = performance.now();
+    const audible = frequency > 0 && frequency !== 32767 && ms > 0;
+    if (!audible && now >= this.soundingUntil) return;
+    this.soundingUntil = audible ? now + ms : now;
+    this.outside.tone(frequency, ms);
+  }
+
   // ---- programs ----
   hostFor(name, handover, keptScreen) {
     const runner = this;
@@ -242,7 +254,7 @@ export class ProgramRunner {
         runner.requestFrame();
         runner.tellProgress();
       },
-      tone: (frequency, ms) => runner.outside.tone(frequency, ms),
+      tone: (frequency, ms) => runner.tone(frequency, ms),
       chainTo(other, text, screen) {
         if (!PROGRAMS.includes(other) || runner.missing.has(other)) return false;
         runner.outside.chained(name, other);

@@ -233,7 +233,10 @@ void HostLinkDevice::present() {
   send_message(socket_, ProgramMessage{ProgramMessage::Kind::frame, 0, 0}, MSG_DONTWAIT);
 }
 
+// The console starts a tone only once the one before it has ended, so a rest changes nothing a host does:
+// it is not sent, and the host is not woken for it (at the title, every other tone is one).
 void HostLinkDevice::play_tone(int frequency_hz, std::chrono::milliseconds duration) {
+  if (frequency_hz == 0 || frequency_hz == 32767) return;
   const auto ms = std::min<long long>(duration.count(), INT_MAX);
   send_message(socket_, ProgramMessage{ProgramMessage::Kind::tone, frequency_hz, static_cast<std::int32_t>(ms)}, 0);
 }

@@ -75,13 +75,16 @@ TEST_F(LinkTest, FrameMessageOnlyWhenTheVideoMemoryChanged) {
   EXPECT_EQ(next(message), Receive::nothing);
 }
 
-TEST_F(LinkTest, ToneMessageCarriesFrequencyAndDuration) {
+TEST_F(LinkTest, ToneMessageCarriesFrequencyAndDurationAndRestsAreNotSent) {
+  device->play_tone(0, std::chrono::milliseconds(100));
   device->play_tone(880, std::chrono::milliseconds(275));
+  device->play_tone(32767, std::chrono::milliseconds(100));
   ProgramMessage message;
   ASSERT_EQ(next(message), Receive::message);
   EXPECT_EQ(message.kind, ProgramMessage::Kind::tone);
   EXPECT_EQ(message.frequency, 880);
   EXPECT_EQ(message.duration_ms, 275);
+  EXPECT_EQ(next(message), Receive::nothing);
 }
 
 TEST_F(LinkTest, BothSidesSeeOneVideoMemory) {

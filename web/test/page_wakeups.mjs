@@ -4,19 +4,20 @@
 // line ticks). At each: the timer wake-ups, by who asked for them (the programs'
 // waits and the blink timer, counted by the program worker, and every timer of the
 // page's own), with the whole browser's share of a core (every process and
-// thread); then the share of a core that the page's main thread takes (Chromium's
-// TaskDuration), measured with the counting off, and beside it the CPU time of the
-// program worker's thread. Beside them, over the same seconds, the floors: a bare
-// page that only wakes on a timer as often a second as the programs and the page
-// did there, measured the same way in the same browser, and a bare worker of that
-// page that wakes as often as the programs did and puts a picture (one character
-// cell) on a canvas handed over to it as often as they put one: what the browser
-// itself spends on those wake-ups and frames.
+// thread); then, with the counting off, the share of a core that the page's
+// renderer takes, every thread of it (main thread, program worker, compositor and
+// the rest, schedstat from /proc/PID/task/*), and beside it over the same seconds
+// that of the renderers of two floors, each the only page of a browser of its own
+// started the same way: a bare page that only wakes on a timer as often a second as
+// the programs and the page did, and a bare page whose worker wakes as often as the
+// programs did and puts a picture (one character cell) on a canvas handed over to
+// it as often as they put one: what the browser itself spends on those wake-ups
+// and frames.
 // Before each wait the garbage of the walk there is collected: the benchmark's own
 // polling of the screen's text makes more of it than a trainee's page would.
 // VESK_PROFILE=1 also traces each wait (devtools.timeline, toplevel) and prints to
 // stderr where the main thread's time went, by trace event.
-// Prints one JSON line: node page_wakeups.mjs <site> [seconds]
+// Needs Linux's /proc. Prints one JSON line: node page_wakeups.mjs <site> [seconds]
 import { readFileSync, readdirSync } from "node:fs";
 import { openBrowser } from "./browser.mjs";
 import { countTimers } from "./timer_counts.mjs";
@@ -25,29 +26,22 @@ const [site, secondsText] = process.argv.slice(2);
 const seconds = Number(secondsText || 5);
 const profile = !!process.env.VESK_PROFILE;
 
-// Main-thread task time, in seconds, so far.
-const taskTime = async (cdp) => {
-  const { metrics } = await cdp.send("Performance.getMetrics");
-  return metrics.find((m) => m.name === "TaskDuration").value;
-};
-
-// The threads of the browser's processes (this process's descendants) from Linux's /proc: each
-// one's id, name and CPU time in seconds so far; null where there is no /proc.
-const browserThreads = () => {
-  const parents = new Map();
+const read = (path) => {
   try {
-    for (const pid of readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
-      try {
-        const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-        parents.set(Number(pid), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-      } catch {
-        // ended meanwhile
-      }
-    }
+    return readFileSync(path, "utf8");
   } catch {
-    return null;
+    return ""; // ended meanwhile
   }
-  const ours = new Set([process.pid]);
+};
+const parentOf = (pid) => {
+  const stat = read(`/proc/${pid}/stat`);
+  return stat ? Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]) : -1;
+};
+const processes = () => readdirSync("/proc").filter((d) => /^\d+$/.test(d)).map(Number);
+// The processes below `root` (not itself).
+const descendants = (root) => {
+  const parents = new Map(processes().map((pid) => [pid, parentOf(pid)]));
+  const ours = new Set([root]);
   for (let grown = true; grown; ) {
     grown = false;
     for (const [pid, parent] of parents) {
@@ -57,27 +51,51 @@ const browserThreads = () => {
       }
     }
   }
-  ours.delete(process.pid);
-  const threads = [];
-  for (const pid of ours) {
+  ours.delete(root);
+  return [...ours];
+};
+// Each thread of the processes `pids`: whether it is the process's main thread, its name and its
+// CPU time in seconds so far.
+const threadsOf = (pids) =>
+  pids.flatMap((pid) => {
+    let tids = [];
     try {
-      for (const tid of readdirSync(`/proc/${pid}/task`)) {
-        const name = readFileSync(`/proc/${pid}/task/${tid}/comm`, "utf8").trim();
-        threads.push({ tid, name, seconds: Number(readFileSync(`/proc/${pid}/task/${tid}/schedstat`, "utf8").split(" ")[0]) / 1e9 });
-      }
+      tids = readdirSync(`/proc/${pid}/task`);
     } catch {
       // ended meanwhile
     }
-  }
-  return threads;
+    return tids.map((tid) => ({
+      main: Number(tid) === pid,
+      name: read(`/proc/${pid}/task/${tid}/comm`).trim(),
+      seconds: Number(read(`/proc/${pid}/task/${tid}/schedstat`).split(" ")[0] || 0) / 1e9,
+    }));
+  });
+const sum = (threads) => threads.reduce((total, t) => total + t.seconds, 0);
+
+// A browser started as every other (browser.mjs), with its processes: the browser's own process
+// is this process's child that came with it.
+const ownChildren = () => new Set(processes().filter((pid) => parentOf(pid) === process.pid));
+const startBrowser = async () => {
+  const before = ownChildren();
+  const browser = await openBrowser(site);
+  const roots = [...ownChildren()].filter((pid) => !before.has(pid));
+  browser.processes = () => roots.flatMap((root) => [root, ...descendants(root)]);
+  // Its renderers (a spare one that shows nothing costs next to nothing and is counted too).
+  browser.renderers = () => browser.processes().filter((pid) => read(`/proc/${pid}/cmdline`).includes("--type=renderer"));
+  return browser;
 };
-// CPU seconds so far of the browser's threads that `picked` picks (all of them without it); null without /proc.
-const threadTime = (picked = () => true) => {
-  const threads = browserThreads();
-  return threads && threads.filter(picked).reduce((sum, t) => sum + t.seconds, 0);
+
+// CPU seconds so far of each named measure: { name: () => seconds }.
+const cpuTimes = (measures) => Object.fromEntries(Object.entries(measures).map(([name, f]) => [name, f()]));
+// The share of a core each measure took over `ms`.
+const shares = async (measures, ms) => {
+  const from = cpuTimes(measures);
+  const start = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, ms));
+  const to = cpuTimes(measures);
+  const elapsed = (Date.now() - start) / 1000;
+  return Object.fromEntries(Object.keys(measures).map((name) => [name, Number(((100 * (to[name] - from[name])) / elapsed).toFixed(4))]));
 };
-// The dedicated workers' threads: the page's one is its program worker, the floor's is started later.
-const workerThreads = () => new Set((browserThreads() || []).filter((t) => t.name === "DedicatedWorker").map((t) => t.tid));
 
 // The floor's worker: woken by a timer `hz` times a second, it puts a rectangle of one character
 // cell on a canvas of the tutorial's size, handed over to it, `fps` times a second.
@@ -127,34 +145,48 @@ const traced = async (cdp, wait, name) => {
   console.error(`${name}, ${wait / 1000} s traced:\n${lines.join("\n")}`);
 };
 
-// The share of a core that each CDP session's main thread takes over `seconds`, and that each set
-// of threads does (null without /proc), all measured together.
-const shares = async (sessions, threadSets) => {
-  const time = (tids) => threadTime((t) => tids.has(t.tid));
-  const threadsFrom = threadSets.map(time);
-  const from = await Promise.all(sessions.map(taskTime));
-  const start = Date.now();
-  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  const to = await Promise.all(sessions.map(taskTime));
-  const threadsTo = threadSets.map(time);
-  const elapsed = (Date.now() - start) / 1000;
-  const share = (a, b) => (a === null ? null : (100 * (b - a)) / elapsed);
-  return [...sessions.map((_, i) => share(from[i], to[i])), ...threadSets.map((_, i) => share(threadsFrom[i], threadsTo[i]))];
+// The floors, each the only page of its browser: its timer, its worker and its canvas started
+// by `start` with the rates of one place, stopped by `stop`.
+const FLOOR_PAGE = `<!DOCTYPE html><title>floor</title><body><script>
+window.start = ({ hz, workerHz, fps, code }) => {
+  window.ticks = 0;
+  const tick = () => {
+    window.ticks += 1;
+    window.timer = setTimeout(tick, 1000 / hz);
+  };
+  if (hz > 0) tick();
+  if (code === null) return;
+  const canvas = document.createElement("canvas");
+  canvas.width = 640;
+  canvas.height = 350;
+  document.body.replaceChildren(canvas);
+  const offscreen = canvas.transferControlToOffscreen();
+  window.worker = new Worker(URL.createObjectURL(new Blob([code], { type: "text/javascript" })));
+  window.worker.postMessage({ canvas: offscreen, hz: workerHz, fps }, [offscreen]);
+};
+window.stop = () => {
+  clearTimeout(window.timer);
+  if (window.worker) window.worker.terminate();
+  window.worker = null;
+  document.body.replaceChildren();
+};
+</script>`;
+const floorPage = async (browser) => {
+  const page = await browser.context.newPage();
+  await page.setContent(FLOOR_PAGE);
+  return page;
 };
 
-const browser = await openBrowser(site);
+const browser = await startBrowser();
+const timerFloor = await startBrowser();
+const workerFloor = await startBrowser();
 const result = { seconds };
 try {
   const page = await browser.context.newPage();
   await page.addInitScript(countTimers);
   const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Performance.enable");
-  const floorPage = await browser.context.newPage();
-  const floorCdp = await floorPage.context().newCDPSession(floorPage);
-  await floorCdp.send("Performance.enable");
-  await floorPage.setContent("<!DOCTYPE html><title>floor</title>");
-  // The page in front, as a trainee has it: the tab opened last is, and headless Chromium gives
-  // the other one about two animation frames a second, which hid most of the cost of its frames.
+  const timerPage = await floorPage(timerFloor);
+  const workerPage = await floorPage(workerFloor);
   await page.bringToFront();
 
   const rows = () => page.evaluate(() => window.veskScreenText());
@@ -168,19 +200,14 @@ try {
     // tone or the first key): 5 s.
     await page.waitForTimeout(5000);
     // First the wake-ups, counted by who asked for them, and the time of the whole browser (its
-    // every process and thread: the audio's and the compositor's too) while the floor page sleeps.
+    // every process and thread: the audio's and the compositor's too).
     const counts = () =>
       page.evaluate(async () => {
         const { wakeups, frames } = await window.veskCounts();
         return { wakeups: { ...wakeups, ...window.veskTimerCounts() }, frames };
       });
     const before = await counts();
-    const browserFrom = threadTime();
-    const start = Date.now();
-    await page.waitForTimeout(seconds * 1000);
-    const browserTo = threadTime();
-    const elapsed = (Date.now() - start) / 1000;
-    const browserShare = browserFrom === null ? null : (100 * (browserTo - browserFrom)) / elapsed;
+    const { browserShare } = await shares({ browserShare: () => sum(threadsOf(browser.processes())) }, seconds * 1000);
     const after = await counts();
     const perSecond = {};
     let total = 0;
@@ -191,51 +218,44 @@ try {
     }
     const programWakeups = total - (perSecond["page's own"] || 0);
     const frames = (after.frames - before.frames) / seconds;
-    // Then the time, with the counting off, and over the same seconds the floors: a bare page
-    // woken by a timer as often a second, and its worker, woken as often as the programs and
-    // putting a picture as often as they did.
+    // Then the time, with the counting off, and over the same seconds that of the floors.
     await page.evaluate(() => window.veskCountTimers(false));
-    const pageWorker = workerThreads();
-    await floorPage.evaluate(
-      ({ hz, workerHz, fps, code }) => {
-        clearTimeout(window.floorTimer);
-        if (window.floorWorker) window.floorWorker.terminate();
-        window.floorTicks = 0;
-        const tick = () => {
-          window.floorTicks += 1;
-          window.floorTimer = setTimeout(tick, 1000 / hz);
-        };
-        if (hz > 0) tick();
-        const canvas = document.createElement("canvas");
-        canvas.width = 640;
-        canvas.height = 350;
-        document.body.replaceChildren(canvas);
-        const offscreen = canvas.transferControlToOffscreen();
-        window.floorWorker = new Worker(URL.createObjectURL(new Blob([code], { type: "text/javascript" })));
-        window.floorWorker.postMessage({ canvas: offscreen, hz: workerHz, fps }, [offscreen]);
+    await timerPage.evaluate((rates) => window.start(rates), { hz: total, workerHz: 0, fps: 0, code: null });
+    await workerPage.evaluate((rates) => window.start(rates), { hz: 0, workerHz: programWakeups, fps: frames, code: FLOOR_WORKER });
+    // The floors' workers compiled and their first garbage collected before they are measured.
+    await page.waitForTimeout(4000);
+    const ticksBefore = await timerPage.evaluate(() => window.ticks);
+    const renderer = (b, thread = () => true) => () => sum(threadsOf(b.renderers()).filter(thread));
+    // The page's renderer thread by thread too (by name; the main thread as "main"), for where its time goes.
+    const names = new Set(threadsOf(browser.renderers()).map((t) => (t.main ? "main" : t.name)));
+    const byThread = Object.fromEntries([...names].map((n) => [`thread ${n}`, renderer(browser, (t) => (t.main ? "main" : t.name) === n)]));
+    const cpu = await shares(
+      {
+        renderer: renderer(browser),
+        main: renderer(browser, (t) => t.main),
+        worker: renderer(browser, (t) => t.name === "DedicatedWorker"),
+        timerFloor: renderer(timerFloor),
+        workerFloor: renderer(workerFloor),
+        ...byThread,
       },
-      { hz: total, workerHz: programWakeups, fps: frames, code: FLOOR_WORKER },
+      seconds * 1000,
     );
-    await floorPage.waitForTimeout(1000);
-    const floorWorker = new Set([...workerThreads()].filter((tid) => !pageWorker.has(tid)));
-    const ticksBefore = await floorPage.evaluate(() => window.floorTicks);
-    const [cpu, floor, worker, workerFloor] = await shares([cdp, floorCdp], [pageWorker, floorWorker]);
-    const floorWakeups = ((await floorPage.evaluate(() => window.floorTicks)) - ticksBefore) / seconds;
-    await floorPage.evaluate(() => {
-      clearTimeout(window.floorTimer);
-      window.floorWorker.terminate();
-      window.floorWorker = null;
-    });
+    const threads = {};
+    for (const key of Object.keys(byThread)) {
+      if (cpu[key] > 0) threads[key.slice("thread ".length)] = cpu[key];
+      delete cpu[key];
+    }
+    const floorWakeups = ((await timerPage.evaluate(() => window.ticks)) - ticksBefore) / seconds;
+    await timerPage.evaluate(() => window.stop());
+    await workerPage.evaluate(() => window.stop());
     if (profile) await traced(cdp, seconds * 1000, name);
     await page.evaluate(() => window.veskCountTimers(true));
     result[name] = {
-      cpu: Number(cpu.toFixed(4)),
-      worker: worker === null ? null : Number(worker.toFixed(4)),
-      floor: Number(floor.toFixed(4)),
-      workerFloor: workerFloor === null ? null : Number(workerFloor.toFixed(4)),
+      ...cpu,
+      threads,
       frames: Number(frames.toFixed(2)),
       floorWakeups: Number(floorWakeups.toFixed(2)),
-      browser: browserShare === null ? null : Number(browserShare.toFixed(3)),
+      browser: Number(browserShare.toFixed(3)),
       wakeups: { total: Number(total.toFixed(2)), ...perSecond },
     };
   };
@@ -263,9 +283,7 @@ try {
     await until(() => !/<ENTER>/.test(window.veskScreenText().slice(21).join("")));
   }
   await measure("section 2's ENTER prompt with the clock");
-  await page.close();
-  await floorPage.close();
 } finally {
-  await browser.close();
+  await Promise.all([browser.close(), timerFloor.close(), workerFloor.close()]);
 }
 console.log(JSON.stringify(result));

@@ -157,11 +157,8 @@ class Window {
     full_screen_.emplace(window_);
     if (settings.fullscreen) full_screen_->toggle();
     SDL_ShowWindow(window_);
-    if (surface_usable()) {
-      x11_ = X11Updates::open(window_);
-    } else if (!open_renderer()) {
-      return false;
-    }
+    x11_ = X11Updates::open(window_);
+    if (x11_ == nullptr && !surface_usable() && !open_renderer()) return false;
     if (!settings.mute) speaker_ = std::make_unique<Speaker>();
     SDL_StartTextInput();
     return true;
@@ -375,7 +372,9 @@ class Window {
   // The size of what is drawn, in pixels (larger than the window's size in points on HiDPI screens).
   Size output_size() {
     int w = 0, h = 0;
-    if (renderer_ != nullptr) {
+    if (x11_ != nullptr) {
+      SDL_GetWindowSize(window_, &w, &h);  // X11 has no scaling of its own: points are pixels
+    } else if (renderer_ != nullptr) {
       SDL_GetRendererOutputSize(renderer_, &w, &h);
     } else if (surface_ != nullptr || surface_usable()) {
       w = surface_->w;
@@ -456,7 +455,9 @@ class Window {
 
   void present(const Pixels& frame) {
     if (!whole_ && std::ranges::none_of(changed_, [](bool c) { return c; })) return;  // nothing in sight changed
-    if (renderer_ != nullptr) {
+    if (x11_ != nullptr) {
+      draw_on_x11(frame);
+    } else if (renderer_ != nullptr) {
       draw_with_renderer(frame);
     } else {
       draw_on_surface(frame);
@@ -501,38 +502,44 @@ class Window {
     return true;
   }
 
-  // Scales the frame's columns [x0, x1) and rows [y0, y1) into the surface; the window rectangle they cover.
-  SDL_Rect scale_block(const Pixels& frame, int x0, int y0, int x1, int y1) {
+  // Lays the picture out in a window of w x h pixels.
+  void fit(int w, int h) {
+    box_ = letterbox(w, h, session_.settings.aspect);
+    source_x_.resize(static_cast<std::size_t>(std::max(box_.w, 0)));
+    source_y_.resize(static_cast<std::size_t>(std::max(box_.h, 0)));
+    for (int x = 0; x < box_.w; ++x) source_x_[x] = x * raster_width / box_.w;
+    for (int y = 0; y < box_.h; ++y) source_y_[y] = y * raster_height / box_.h;
+  }
+
+  // The window rectangle that the frame's columns [x0, x1) and rows [y0, y1) cover.
+  SDL_Rect block_rect(int x0, int y0, int x1, int y1) const {
     auto first_x = [this](int x) { return box_.x + (x * box_.w + raster_width - 1) / raster_width; };
     auto first_y = [this](int y) { return box_.y + (y * box_.h + raster_height - 1) / raster_height; };
-    const SDL_Rect rect{first_x(x0), first_y(y0), first_x(x1) - first_x(x0), first_y(y1) - first_y(y0)};
-    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
-    for (int dy = rect.y; dy < rect.y + rect.h; ++dy) {
-      auto* line = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(dy) * surface_->pitch);
-      const std::uint32_t* source = frame.data() + static_cast<std::ptrdiff_t>(source_y_[dy - box_.y]) * raster_width;
-      for (int dx = rect.x; dx < rect.x + rect.w; ++dx) line[dx] = source[source_x_[dx - box_.x]];
+    return {first_x(x0), first_y(y0), first_x(x1) - first_x(x0), first_y(y1) - first_y(y0)};
+  }
+
+  // Scales the frame into window rectangle `rect`: its corner at `out`, `pitch` words a row.
+  void scale_into(const Pixels& frame, const SDL_Rect& rect, std::uint32_t* out, std::ptrdiff_t pitch) const {
+    for (int dy = 0; dy < rect.h; ++dy, out += pitch) {
+      const std::uint32_t* source =
+          frame.data() + static_cast<std::ptrdiff_t>(source_y_[rect.y + dy - box_.y]) * raster_width;
+      for (int dx = 0; dx < rect.w; ++dx) out[dx] = source[source_x_[rect.x + dx - box_.x]];
     }
+  }
+
+  // Scales the frame's columns [x0, x1) and rows [y0, y1) into the surface; the window rectangle they cover.
+  SDL_Rect scale_block(const Pixels& frame, int x0, int y0, int x1, int y1) {
+    const SDL_Rect rect = block_rect(x0, y0, x1, y1);
+    auto* corner = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
+                                                    static_cast<std::ptrdiff_t>(rect.y) * surface_->pitch) +
+                   rect.x;
+    scale_into(frame, rect, corner, surface_->pitch / 4);
     return rect;
   }
 
-  void draw_on_surface(const Pixels& frame) {
-    if (!surface_usable()) return;
-    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
-    if (whole_) {
-      whole_ = false;
-      box_ = letterbox(surface_->w, surface_->h, session_.settings.aspect);
-      source_x_.resize(static_cast<std::size_t>(std::max(box_.w, 0)));
-      source_y_.resize(static_cast<std::size_t>(std::max(box_.h, 0)));
-      for (int x = 0; x < box_.w; ++x) source_x_[x] = x * raster_width / box_.w;
-      for (int y = 0; y < box_.h; ++y) source_y_[y] = y * raster_height / box_.h;
-      SDL_FillRect(surface_, nullptr, 0);
-      scale_block(frame, 0, 0, raster_width, raster_height);
-      if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-      SDL_UpdateWindowSurface(window_);
-      return;
-    }
-    // Runs of changed cells along each text row, one rectangle each.
-    std::vector<SDL_Rect> rects;
+  // The runs of changed cells along each text row: `block` is given each one's frame columns and rows.
+  template <typename Block>
+  void changed_runs(Block block) const {
     for (int row = 0; row < console::text_rows; ++row) {
       const auto* flags = changed_.data() + row * console::text_cols;
       for (int col = 0; col < console::text_cols;) {
@@ -542,15 +549,50 @@ class Window {
         }
         int end = col + 1;
         while (end < console::text_cols && flags[end]) ++end;
-        rects.push_back(scale_block(frame, col * console::glyph_width, row * console::glyph_height,
-                                    end * console::glyph_width, (row + 1) * console::glyph_height));
+        block(col * console::glyph_width, row * console::glyph_height, end * console::glyph_width,
+              (row + 1) * console::glyph_height);
         col = end;
       }
     }
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-    if (x11_ == nullptr || !x11_->put(surface_, rects)) {
-      SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+
+  void draw_on_surface(const Pixels& frame) {
+    if (!surface_usable()) return;
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+    if (whole_) {
+      whole_ = false;
+      fit(surface_->w, surface_->h);
+      SDL_FillRect(surface_, nullptr, 0);
+      scale_block(frame, 0, 0, raster_width, raster_height);
+      if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+      SDL_UpdateWindowSurface(window_);
+      return;
     }
+    std::vector<SDL_Rect> rects;
+    changed_runs([&](int x0, int y0, int x1, int y1) { rects.push_back(scale_block(frame, x0, y0, x1, y1)); });
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+
+  // On X11 each block is scaled into `strip_` and sent; the whole picture a text row at a time.
+  void draw_on_x11(const Pixels& frame) {
+    auto put = [&](int x0, int y0, int x1, int y1) {
+      const SDL_Rect rect = block_rect(x0, y0, x1, y1);
+      strip_.resize(static_cast<std::size_t>(std::max(rect.w, 0)) * static_cast<std::size_t>(std::max(rect.h, 0)));
+      scale_into(frame, rect, strip_.data(), rect.w);
+      x11_->put(strip_.data(), rect);
+    };
+    if (whole_) {
+      whole_ = false;
+      const Size out = output_size();
+      fit(out.w, out.h);
+      x11_->clear(out.w, out.h);
+      for (int row = 0; row < console::text_rows; ++row)
+        put(0, row * console::glyph_height, raster_width, (row + 1) * console::glyph_height);
+    } else {
+      changed_runs(put);
+    }
+    x11_->flush();
   }
 
   bool block_changed(int left, int top) const {
@@ -570,7 +612,8 @@ class Window {
   SDL_Renderer* renderer_ = nullptr;  // none: the window's surface is drawn on directly
   SDL_Texture* texture_ = nullptr;
   SDL_Surface* surface_ = nullptr;        // owned by the window
-  std::unique_ptr<X11Updates> x11_;       // small updates sent along with the request, on X11
+  std::unique_ptr<X11Updates> x11_;       // on X11: the window drawn through Xlib, with no surface
+  std::vector<std::uint32_t> strip_;      // on X11: the block being sent, scaled
   Box box_;                               // where the picture lies on the surface
   std::vector<int> source_x_, source_y_;  // for each column and row of the box, the raster's
   std::unique_ptr<Speaker> speaker_;      // none when muted

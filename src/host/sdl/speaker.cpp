@@ -114,7 +114,10 @@ void Speaker::open_device() {
   want.freq = sample_rate;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
-  want.samples = 1024;  // 21 ms: the audio thread wakes 47 times a second while the device is open
+  // 85 ms a buffer: a tone starts up to that late, and the audio thread wakes about 50 times a second
+  // while the device is open with a sound server (its requests come a quarter buffer at a time), where
+  // 21 ms buffers woke it over 250 times.
+  want.samples = 4096;
   want.callback = &Speaker::callback;
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);

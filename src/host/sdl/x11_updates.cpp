@@ -16,6 +16,7 @@ struct Xlib {
   using PutImage = int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
   using CreateGC = GC (*)(Display*, Drawable, unsigned long, XGCValues*);
   using FreeGC = int (*)(Display*, GC);
+  using FillRectangle = int (*)(Display*, Drawable, GC, int, int, unsigned, unsigned);
   using Flush = int (*)(Display*);
 
   GetWindowAttributes get_window_attributes = nullptr;
@@ -23,6 +24,7 @@ struct Xlib {
   PutImage put_image = nullptr;
   CreateGC create_gc = nullptr;
   FreeGC free_gc = nullptr;
+  FillRectangle fill_rectangle = nullptr;
   Flush flush = nullptr;
 
   bool load() {
@@ -31,8 +33,9 @@ struct Xlib {
     put_image = loaded_x11_function<PutImage>("XPutImage");
     create_gc = loaded_x11_function<CreateGC>("XCreateGC");
     free_gc = loaded_x11_function<FreeGC>("XFreeGC");
+    fill_rectangle = loaded_x11_function<FillRectangle>("XFillRectangle");
     flush = loaded_x11_function<Flush>("XFlush");
-    return get_window_attributes && create_image && put_image && create_gc && free_gc && flush;
+    return get_window_attributes && create_image && put_image && create_gc && free_gc && fill_rectangle && flush;
   }
 };
 
@@ -44,57 +47,31 @@ struct X11Updates::State {
   Window window = 0;
   Visual* visual = nullptr;
   int depth = 0;
-  GC gc = nullptr;
-  // An image header over the pixels of the surface last sent from (the pixels stay the surface's), and
-  // where they were: a new surface may come at the same address, with new pixels.
-  XImage* image = nullptr;
-  const void* imaged_pixels = nullptr;
-  int imaged_w = 0, imaged_h = 0, imaged_pitch = 0;
+  GC gc = nullptr;  // its foreground is 0: black
 
-  void drop_image() {
-    if (image == nullptr) return;
-    image->data = nullptr;  // not ours to free
-    XDestroyImage(image);
-    image = nullptr;
-    imaged_pixels = nullptr;
-  }
-
-  // The header for `surface`, when its pixels are laid out as the window's visual wants them: 32 bits a pixel,
-  // 0xRRGGBB, in this machine's byte order.
-  bool image_for(SDL_Surface* surface) {
-    if (image != nullptr && imaged_pixels == surface->pixels && imaged_w == surface->w && imaged_h == surface->h &&
-        imaged_pitch == surface->pitch) {
-      return true;
-    }
-    drop_image();
-    const SDL_PixelFormat& format = *surface->format;
-    if (format.BytesPerPixel != 4 || format.Rmask != visual->red_mask || format.Gmask != visual->green_mask ||
-        format.Bmask != visual->blue_mask) {
-      return false;
-    }
-    image =
-        x.create_image(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, static_cast<char*>(surface->pixels),
-                       static_cast<unsigned>(surface->w), static_cast<unsigned>(surface->h), 32, surface->pitch);
-    if (image == nullptr) return false;
+  // An image header over `pixels` (the pixels stay the caller's); null when the visual does not take
+  // 32-bit words in this machine's byte order.
+  XImage* image_of(const std::uint32_t* pixels, int w, int h) const {
+    XImage* image = x.create_image(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                                   const_cast<char*>(reinterpret_cast<const char*>(pixels)), static_cast<unsigned>(w),
+                                   static_cast<unsigned>(h), 32, w * 4);
+    if (image == nullptr) return nullptr;
     const int native_order = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
     if (image->bits_per_pixel != 32 || image->byte_order != native_order) {
-      drop_image();
-      return false;
+      drop(image);
+      return nullptr;
     }
-    imaged_pixels = surface->pixels;
-    imaged_w = surface->w;
-    imaged_h = surface->h;
-    imaged_pitch = surface->pitch;
-    return true;
+    return image;
+  }
+  static void drop(XImage* image) {
+    image->data = nullptr;  // not ours to free
+    XDestroyImage(image);
   }
 };
 
 X11Updates::X11Updates(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-X11Updates::~X11Updates() {
-  state_->drop_image();
-  state_->x.free_gc(state_->display, state_->gc);
-}
+X11Updates::~X11Updates() { state_->x.free_gc(state_->display, state_->gc); }
 
 std::unique_ptr<X11Updates> X11Updates::open(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -108,23 +85,39 @@ std::unique_ptr<X11Updates> X11Updates::open(SDL_Window* window) {
   if (state->x.get_window_attributes(state->display, state->window, &attributes) == 0) return nullptr;
   state->visual = attributes.visual;
   state->depth = attributes.depth;
-  state->gc = state->x.create_gc(state->display, state->window, 0, nullptr);
+  if (state->visual->red_mask != 0xFF0000U || state->visual->green_mask != 0xFF00U ||
+      state->visual->blue_mask != 0xFFU) {
+    return nullptr;
+  }
+  const std::uint32_t probe = 0;
+  XImage* image = state->image_of(&probe, 1, 1);
+  if (image == nullptr) return nullptr;
+  State::drop(image);
+  XGCValues values{};
+  values.foreground = 0;
+  values.graphics_exposures = False;
+  state->gc = state->x.create_gc(state->display, state->window, GCForeground | GCGraphicsExposures, &values);
   if (state->gc == nullptr) return nullptr;
   return std::unique_ptr<X11Updates>(new X11Updates(std::move(state)));
 }
 
 int X11Updates::connection() const { return ConnectionNumber(state_->display); }
 
-bool X11Updates::put(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
-  long bytes = 0;
-  for (const SDL_Rect& r : rects) bytes += static_cast<long>(r.w) * r.h * 4;
-  if (bytes > largest_update || !state_->image_for(surface)) return false;
-  for (const SDL_Rect& r : rects) {
-    state_->x.put_image(state_->display, state_->window, state_->gc, state_->image, r.x, r.y, r.x, r.y,
-                        static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
-  }
-  state_->x.flush(state_->display);
-  return true;
+void X11Updates::clear(int w, int h) {
+  if (w > 0 && h > 0)
+    state_->x.fill_rectangle(state_->display, state_->window, state_->gc, 0, 0, static_cast<unsigned>(w),
+                             static_cast<unsigned>(h));
 }
+
+void X11Updates::put(const std::uint32_t* pixels, const SDL_Rect& at) {
+  if (at.w <= 0 || at.h <= 0) return;
+  XImage* image = state_->image_of(pixels, at.w, at.h);
+  if (image == nullptr) return;
+  state_->x.put_image(state_->display, state_->window, state_->gc, image, 0, 0, at.x, at.y, static_cast<unsigned>(at.w),
+                      static_cast<unsigned>(at.h));
+  State::drop(image);
+}
+
+void X11Updates::flush() { state_->x.flush(state_->display); }
 
 }  // namespace host::sdl
