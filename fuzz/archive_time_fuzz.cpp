@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr long long first = 315532800;            // 1980-01-01
   constexpr long long span = 4102444800LL - first;  // to 2100-01-01
   const long long seconds = first + static_cast<long long>(raw % static_cast<std::uint64_t>(span));
-  const console::TimePoint now{duration_cast<console::Clock::duration>(std::chrono::seconds(seconds))};
+  const console::TimePoint now{std::chrono::seconds(seconds)};
   const std::string_view digits(reinterpret_cast<const char*>(data + 8), size - 8);
 
   const s4::ArchiveTime result = s4::check_archive_time(digits, now);
