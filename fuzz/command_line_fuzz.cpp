@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/command_line.h"
+#include "host/message.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case host::Request::unknown_option:
       if (!line.unknown.starts_with("--")) fail("an unknown option that is no option", line.unknown);
-      expected_err = std::string(name) + ": unknown option '" + line.unknown + "'\n" + host::usage_text(program, name);
+      expected_err = std::string(name) + ": unknown option '" + host::printable(line.unknown) + "'\n" +
+                     host::usage_text(program, name);
       expected_status = 2;
       break;
   }
