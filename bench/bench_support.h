@@ -28,6 +28,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -522,8 +523,19 @@ class Hosted {
         bytes += static_cast<std::size_t>(n);
         total += static_cast<std::size_t>(n);
         terminal.feed(buffer, static_cast<std::size_t>(n));
+        answer_device_attributes(std::string_view(buffer, static_cast<std::size_t>(n)));
       }
       if (done && done()) return total;
+    }
+  }
+
+  // Every terminal answers the device attributes query, which the host sends last of its start-up
+  // queries and waits for; the answer is a VT220's, as a plain xterm gives it. No other query is
+  // answered.
+  void answer_device_attributes(std::string_view output) {
+    for (std::size_t at = output.find("\x1b[c"); at != std::string_view::npos; at = output.find("\x1b[c", at + 1)) {
+      constexpr std::string_view vt220 = "\x1b[?62;22c";
+      [[maybe_unused]] const ssize_t n = write(master, vt220.data(), vt220.size());
     }
   }
 

@@ -4,12 +4,16 @@
 // tutorial's module and puts one picture of the screen's size; and a hand-over
 // (chain_to) to the first frame of the other module.
 // Prints one JSON line: node page_timing.mjs <site> [loads]
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { openBrowser } from "./browser.mjs";
 
 const [site, loadsText] = process.argv.slice(2);
 const loads = Number(loadsText || 10);
+// The build's own folder, as the site's index.html names it.
+const build = /v\/[0-9a-f]+\//.exec(readFileSync(join(site, "index.html"), "utf8"))[0];
 const FLOOR_PAGE = `<!DOCTYPE html><title>floor</title><canvas width="640" height="350"></canvas><script>
-WebAssembly.compileStreaming(fetch("vesktut.wasm")).then(() => {
+WebAssembly.compileStreaming(fetch("${build}vesktut.wasm")).then(() => {
   document.querySelector("canvas").getContext("2d", { alpha: false }).putImageData(new ImageData(640, 350), 0, 0);
   window.floorFrameMs = performance.now();
 });
