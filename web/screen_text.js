@@ -14,13 +14,12 @@ export function spokenRow(row) {
   return row.replace(CLOCK, "").replace(DRAWING, " ").replace(/\s+/g, " ").trim();
 }
 
-// The pieces of text of a row: what frames or wide gaps (two blanks or more) part.
+// What parts the pieces of text of a row: drawing characters, or a wide gap (two blanks or more).
+const PIECE_BREAK = new RegExp(`${DRAWING.source}|\\s{2,}`);
+
+// The pieces of text of a row, each as it is read aloud.
 function pieces(row) {
-  return row
-    .replace(CLOCK, "")
-    .split(/[\u2500-\u25ff]|\s{2,}/)
-    .map((piece) => piece.replace(/\s+/g, " ").trim())
-    .filter(Boolean);
+  return row.replace(CLOCK, "").split(PIECE_BREAK).map(spokenRow).filter(Boolean);
 }
 
 // The text of `rows` that is not on `before` (an empty array for a first screen),
